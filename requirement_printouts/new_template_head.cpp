@@ -163,7 +163,7 @@ void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableR
 }  // namespace
 
 std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTemplatePositions& at,
-                                        double chosenPoints) {
+                                        double chosenPoints, int shrinksTo) {
     // A strip begins with a dish (each dish's heading is merged over its columns in the row
     // below its group's) or the totals; totals wider than a strip part between the children's
     // issue and what was actually issued, and before the staff's block.
@@ -177,7 +177,7 @@ std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTem
     // The category table moves right of the repeated columns on the first strip, its captions
     // and blocks wrapped in tiers where the strip holds only some.
     parts.head = {kTableRight - kTableLeft + 1, kCaptionColumns, kBlockColumns};
-    return paper::StripStarts(ws, at.L, parts, chosenPoints);
+    return paper::StripStarts(ws, at.L, parts, chosenPoints, shrinksTo);
 }
 
 int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePositions& at,
@@ -254,16 +254,19 @@ bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositi
 }
 
 void BreakNewTemplateStripsWithRoomForCodes(sheet::Worksheet ws, const NewTemplatePositions& at,
-                                            const std::vector<int>& starts, double chosenPoints) {
-    paper::LayStripsWithRoomForCodes(
-        ws, kCodes, [&] { paper::BreakStripsBetweenBlocks(ws, at.L, starts, chosenPoints); });
+                                            const std::vector<int>& starts, double chosenPoints,
+                                            int shrinksTo) {
+    paper::LayStripsWithRoomForCodes(ws, kCodes, [&] {
+        paper::BreakStripsBetweenBlocks(ws, at.L, starts, chosenPoints, shrinksTo);
+    });
     // A column the strips could not make room for may have widened the first strip.
-    paper::FitWrittenStripsToPage(ws, at.L, chosenPoints);
+    paper::FitWrittenStripsToPage(ws, at.L, chosenPoints, shrinksTo);
 }
 
 void LayNewTemplateStripsAgainWhereTheyRunOver(sheet::Worksheet ws, const NewTemplatePositions& at,
-                                               int added, double chosenPoints) {
-    if (paper::LayWrittenStripsAgainWhereTheyRunOver(ws, at.L, at.d + 13 + added, chosenPoints)) {
+                                               int added, double chosenPoints, int shrinksTo) {
+    if (paper::LayWrittenStripsAgainWhereTheyRunOver(ws, at.L, at.d + 13 + added, chosenPoints,
+                                                     shrinksTo)) {
         paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12 + added, at.d + 12 + added);
     }
 }

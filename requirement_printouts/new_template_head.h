@@ -14,9 +14,10 @@
 // `chosenPoints` (NewTemplateChosenPoints) read, also what was actually issued and the staff's
 // block, and either of them where the first strip ends there to hold the category table's
 // captions and blocks (as many as it holds, two at least where a readable scale allows, so that
-// the head's tiers fit its page).
+// the head's tiers fit its page). Those scales are never above `shrinksTo` (as
+// PercentShrinkingReadably has it).
 std::vector<int> NewTemplateStripStarts(const sheet::Worksheet& ws, const NewTemplatePositions& at,
-                                        double chosenPoints);
+                                        double chosenPoints, int shrinksTo = 100);
 
 // Where each strip of pages repeats the products' columns, the head moves right of them, so that
 // nothing of it prints cut at their edge: the approval in the top rows, the category table below
@@ -33,16 +34,18 @@ bool KeepNewTemplateHeadWithinTable(sheet::Worksheet ws, const NewTemplatePositi
 
 // Breaks the sheet's strips between the blocks that begin at `starts` (as BreakStripsBetweenBlocks
 // has it) with the first strip's last column as wide as the code box's codes, so that the box
-// finds its place on the first page without widening a strip laid already.
+// finds its place on the first page without widening a strip laid already. `shrinksTo` as
+// PercentShrinkingReadably has it.
 void BreakNewTemplateStripsWithRoomForCodes(sheet::Worksheet ws, const NewTemplatePositions& at,
-                                            const std::vector<int>& starts, double chosenPoints);
+                                            const std::vector<int>& starts, double chosenPoints,
+                                            int shrinksTo = 100);
 
 // Once a column of the written strips has widened (the head's texts, its figures): fitted to
 // the page again, or where the sheet may not shrink so far, laid again from the dishes' headings
 // (the table's rows pushed `added` rows down by the head), the groups' headings written on each
-// strip they now reach.
+// strip they now reach. `shrinksTo` as PercentShrinkingReadably has it.
 void LayNewTemplateStripsAgainWhereTheyRunOver(sheet::Worksheet ws, const NewTemplatePositions& at,
-                                               int added, double chosenPoints);
+                                               int added, double chosenPoints, int shrinksTo = 100);
 
 // Keeps the code box on the first page of a sheet wider than a page: where its codes would print
 // past the first page's edge, it moves left to end at it. `lastColumn` is the sheet's last

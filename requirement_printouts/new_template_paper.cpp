@@ -15,8 +15,8 @@ double NewTemplateChosenPoints(const PrintFormOptions& options) {
         FontSizePoints(options.totalFontSize));
 }
 
-void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
-                           double chosenPoints) {
+std::optional<int> LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
+                                         double chosenPoints, int shrinksTo) {
     const int signatureTop = at.lastProductRow() - 1;
     // Fitted to one page across, the page is fitted to the table rather than the head.
     if (paper::PrintsOnePageAcross(ws, at.L)) {
@@ -27,18 +27,20 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     // A strip begins only with a dish or the totals, so that no dish's heading prints cut;
     // a group's heading over dishes of two strips is written on each.
-    BreakNewTemplateStripsWithRoomForCodes(ws, at, NewTemplateStripStarts(ws, at, chosenPoints),
-                                           chosenPoints);
+    BreakNewTemplateStripsWithRoomForCodes(
+        ws, at, NewTemplateStripStarts(ws, at, chosenPoints, shrinksTo), chosenPoints, shrinksTo);
     // As small as reads, the strips hold more of the products on a page.
     paper::PrintWrittenStripsAtReadableScale(ws, at.L, chosenPoints);
+    const int laidFor = ws.pageSetup().scale;
     paper::SplitCaptionsAtColumnBreaks(ws, at.d + 12, at.d + 12);
     // The head's rows added right of them push the products down; it is placed on the first
     // page as the breaks end it.
     const int added = KeepNewTemplateHeadRightOfRowNames(ws, at, chosenPoints);
     // Where the user's large sizes shrink the sheet, the template's captions, smaller than
-    // them, would print too small to read: they are raised, the scale kept, before the rows
-    // are kept on pages by their heights.
+    // them, and the page numbers in the footer would print too small to read: they are raised,
+    // the scale kept, before the rows are kept on pages by their heights.
     paper::RaiseTextBelowReadable(ws, at.L, chosenPoints);
+    paper::RaiseHeaderFooterBelowReadable(ws, at.L);
     // A product's name stands over its two rows: they share a page. The working rows above
     // them are gone.
     constexpr int kRemovedRows = 3;
@@ -51,7 +53,7 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     // the strips fitted again to a column that widened.
     if (const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows) {
         paper::WidenColumnsToFigures(ws.Range(1, 1, heading->top - 1, at.L));
-        LayNewTemplateStripsAgainWhereTheyRunOver(ws, at, added, chosenPoints);
+        LayNewTemplateStripsAgainWhereTheyRunOver(ws, at, added, chosenPoints, shrinksTo);
     }
     // The head and the table's heading before the first product.
     paper::BeginTableRowsUnderTheHead(ws, at.L, chosenPoints);
@@ -60,10 +62,16 @@ void LayNewTemplateOnPaper(sheet::Worksheet ws, const NewTemplatePositions& at,
     // whose two rows end two rows above them.
     const int top = signatureTop + added;
     constexpr int kLastRows = 3;
+    constexpr bool kTextsShowWhole = true;
     const int rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L, at.d + 12 + added,
-                                       kLastRows, chosenPoints)
+                                       kLastRows, chosenPoints, kTextsShowWhole)
                          .value_or(kStackedSignatureRows);
     // Large sizes may make them taller than a page holds at the sheet's scale.
     paper::ScaleToKeepRowsOnOnePage(ws, top - kLastRows, top + rows - 1, at.L, chosenPoints);
     paper::KeepRowsOnOnePage(ws, top - kLastRows, top + rows - 1);
+    const sheet::PageSetup page = ws.pageSetup();
+    if (!page.fitToPages && page.scale < laidFor) {
+        return page.scale;
+    }
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "requirement_printouts/print_form_printouts.h"
 
 #include <memory>
+#include <optional>
 
 #include "common/message_box.h"
 #include "common/program_switches.h"
@@ -80,9 +81,19 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         const NewTemplateData data =
             ReadNewTemplateData(run.database, RequestOf(run, *priceMode), options);
         TellUnpricedCosts(data.costs.unpriced);
-        const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
-        PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
-        LayNewTemplateOnPaper(run.workbook.ActiveSheet(), at, NewTemplateChosenPoints(options));
+        const auto fillAndLay = [&](int shrinksTo = 100) {
+            const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
+            PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
+            return LayNewTemplateOnPaper(run.workbook.ActiveSheet(), at,
+                                         NewTemplateChosenPoints(options), shrinksTo);
+        };
+        // Where the signatures shrank the sheet at the user's large sizes, the form is filled
+        // afresh and laid out for that scale; should the template no longer open, the first
+        // layout, whole if less compact, stands.
+        if (const std::optional<int> shrunk = fillAndLay();
+            shrunk && OpenRequirementTemplate(run.workbook, run.workbook.path())) {
+            fillAndLay(*shrunk);
+        }
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();

@@ -113,6 +113,14 @@ QString Save(sheet::Workbook& book, const QString& baseName, bool notMsg,
 
 }  // namespace
 
+bool OpenRequirementTemplate(sheet::Workbook& book, const QString& path) {
+    if (!book.open(path)) {
+        return false;
+    }
+    book.Worksheets(QStringLiteral("Лист1")).Select();
+    return true;
+}
+
 QString RequirementPrintStage(const QString& percent) {
     return QStringLiteral("Идет создание печатной формы меню-требования...") + percent;
 }
@@ -147,11 +155,10 @@ QString PrintRequirement(jet::Database& database, const RequirementPrintTarget& 
         return QString();
     }
     sheet::Workbook book;
-    if (!book.open(templatePath)) {
+    if (!OpenRequirementTemplate(book, templatePath)) {
         Refuse(missingTemplate + QLatin1Char('\n') + book.lastError());
         return QString();
     }
-    book.Worksheets(QStringLiteral("Лист1")).Select();
     RequirementPrintRun run{database, book, target, date, status};
     try {
         printout.fill(run);

@@ -38,6 +38,10 @@ struct RequirementPrintout {
     std::function<void(RequirementPrintRun&)> finish;
 };
 
+// Opens the template at `path` into `book`, its sheet "Лист1" selected for the form to be
+// filled on. False, the book as it was, where the file cannot be read.
+bool OpenRequirementTemplate(sheet::Workbook& book, const QString& path);
+
 // The texts of the menu-requirement printouts' progress in the main window's status bar.
 QString RequirementPrintStage(const QString& percent = {});
 

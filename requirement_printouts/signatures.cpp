@@ -163,7 +163,8 @@ void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift) {
 }
 
 std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn,
-                                     int headingRow, int rowsAbove, double chosenPoints) {
+                                     int headingRow, int rowsAbove, double chosenPoints,
+                                     bool textsShowWhole) {
     if (!ws.pageSetup().repeatColumns) {
         return kSignatureRows;
     }
@@ -171,17 +172,17 @@ std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shif
     const sheet::CellRect sideBySide{firstRow, left, firstRow + kSignatureRows - 1, kZ + shift};
     const sheet::CellRect stacked{firstRow, left, firstRow + kStackedSignatureRows - 1,
                                   left + kStackedSignatureColumns - 1};
-    if (paper::MoveBlockToLastStrip(ws, lastColumn, sideBySide)) {
+    if (paper::MoveBlockToLastStrip(ws, lastColumn, sideBySide, textsShowWhole)) {
         return kSignatureRows;
     }
     StackSignatureGroups(ws, firstRow, shift);
     if (headingRow == 0) {
-        return paper::MoveBlockToLastStrip(ws, lastColumn, stacked)
+        return paper::MoveBlockToLastStrip(ws, lastColumn, stacked, textsShowWhole)
                    ? std::optional<int>(kStackedSignatureRows)
                    : std::nullopt;
     }
     const int start = paper::FirstColumnOfLastStrip(ws, lastColumn);
-    if (paper::MoveBlockToLastStrip(ws, lastColumn, stacked)) {
+    if (paper::MoveBlockToLastStrip(ws, lastColumn, stacked, textsShowWhole)) {
         if (paper::RowsFitOnOnePage(ws, firstRow - rowsAbove, stacked.bottom)) {
             return kStackedSignatureRows;
         }

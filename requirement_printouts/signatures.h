@@ -40,10 +40,12 @@ void StackSignatureGroups(sheet::Worksheet ws, int firstRow, int shift);
 // document as paper::EndWithBlockOnLastStrip has it (the empty columns past the table narrowed,
 // or the last headings on a strip of their own beside it).
 // With `chosenPoints` (as paper::FitPagesAcrossReadably has it), the sheet may shrink for that
-// as far as that text still prints readably, its own smaller text raised.
+// as far as that text still prints readably, its own smaller text raised. With `textsShowWhole`
+// (a sheet whose columns nothing widens to the block's texts after), the block moves as it stands
+// only where each of its texts shows whole where it lands (paper::MoveBlockToLastStrip).
 std::optional<int> EndWithSignatures(sheet::Worksheet ws, int firstRow, int shift, int lastColumn,
                                      int headingRow = 0, int rowsAbove = 0,
-                                     double chosenPoints = 0.0);
+                                     double chosenPoints = 0.0, bool textsShowWhole = false);
 
 // The rows the block takes, side by side and stacked.
 constexpr int kSignatureRows = 10;

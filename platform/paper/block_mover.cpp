@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/paper/block_texts.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
 #include "platform/sheet/workbook.h"
@@ -59,6 +60,20 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom) {
 }
 
 namespace {
+
+// Whether each text of `block`, moved `shift` columns right, shows whole in the columns it then
+// takes (as EachBlockText has them) at their stored widths, which spreadsheet programs draw
+// narrowest: a text that runs past them prints cut, or on a page of its own.
+bool TextsShowWholeMoved(const sheet::Worksheet& ws, const sheet::CellRect& block, int shift) {
+    const PrintedColumns widths(ws, block.right + shift);
+    bool whole = true;
+    return EachBlockText(ws, block,
+                         [&](int, int left, int right, double pixels) {
+                             whole = whole && sheet::TextRoom(widths.sum(left + shift,
+                                                                         right + shift)) >= pixels;
+                         }) &&
+           whole;
+}
 
 // Whether a cell of `target` outside `block` shows a value or a formula: the first cell of a
 // merged area shows the area's, its others none.
@@ -181,7 +196,8 @@ int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table,
     return added;
 }
 
-bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block) {
+bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
+                          bool textsShowWhole) {
     if (PrintsOnePageAcross(ws, lastColumn)) {
         return true;
     }
@@ -202,7 +218,8 @@ bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::Cell
     if (widths.sum(start, std::max(right, lastColumn)) > room) {
         return false;
     }
-    if (LandsOnSomething(ws, block, block.translated(0, start - block.left))) {
+    if (LandsOnSomething(ws, block, block.translated(0, start - block.left)) ||
+        (textsShowWhole && !TextsShowWholeMoved(ws, block, start - block.left))) {
         return false;
     }
     return MoveBlock(ws, block, block.top, start);

@@ -68,11 +68,13 @@ int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table,
 // Ends the document with `block`, the rows of a sheet under its table in the first strip of
 // pages across (the signatures): on a sheet printed in strips, it moves to the same rows of the
 // last strip, from that strip's first column, where the strip holds it at the sheet's scale (a
-// sheet fitted to pages only within its columns 1 to `lastColumn`). True where the block then
-// ends the document (or did already: one strip, or the block within the last); false, the
-// sheet as it was, where the last strip cannot hold it or a cell it would land on holds
-// something.
-bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block);
+// sheet fitted to pages only within its columns 1 to `lastColumn`); with `textsShowWhole` (a
+// sheet whose columns nothing widens to the block's texts after), only where each of its texts
+// shows whole in the columns it lands on. True where the block then ends the document (or did
+// already: one strip, or the block within the last); false, the sheet as it was, where the last
+// strip cannot hold it or a cell it would land on holds something.
+bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::CellRect& block,
+                          bool textsShowWhole = false);
 
 // Column `column`, where a code box's codes stand once moved, at least `width` characters wide:
 // the codes keep their own width rather than take that of the column they land in.

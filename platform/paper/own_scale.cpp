@@ -47,7 +47,8 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow) {
     ws.setPageSetup(page);
 }
 
-void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPoints) {
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPoints,
+                            int shrinksTo) {
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty() || page.scale <= 0) {
         return;
@@ -57,7 +58,7 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPo
     const int fits = PercentFittingStrip(page, widest);
     if (fits >= page.scale ||
         fits < PercentShrinkingReadably(page.scale / 100.0, SmallestTextPoints(ws, lastColumn),
-                                        chosenPoints)) {
+                                        chosenPoints, shrinksTo)) {
         return;
     }
     page.scale = fits;
@@ -65,8 +66,8 @@ void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPo
 }
 
 bool LayWrittenStripsAgainWhereTheyRunOver(sheet::Worksheet ws, int lastColumn, int blockRow,
-                                           double chosenPoints) {
-    FitWrittenStripsToPage(ws, lastColumn, chosenPoints);
+                                           double chosenPoints, int shrinksTo) {
+    FitWrittenStripsToPage(ws, lastColumn, chosenPoints, shrinksTo);
     sheet::PageSetup page = ws.pageSetup();
     if (page.fitToPages || page.columnBreaks.empty() || page.scale <= 0) {
         return false;

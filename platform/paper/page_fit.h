@@ -54,9 +54,10 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
 // the scale its widest strip fits the page at. A start within the repeated columns or past
 // `lastColumn` is passed over; a sheet on one page across is left. With `chosenPoints` (as
 // FitPagesAcrossReadably has it), more strips rather than a scale at which that text prints
-// below about 6 points.
+// below about 6 points. With `shrinksTo` (as PercentShrinkingReadably has it), as few strips as
+// print at that scale.
 void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
-                              double chosenPoints = 0.0);
+                              double chosenPoints = 0.0, int shrinksTo = 100);
 
 // For a sheet printed at its own scale in strips set by written column breaks: where rows
 // `first` to `last` (a table's last rows with the block under them), with the heading rows
@@ -215,6 +216,8 @@ void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int l
 // one page where columns 1 to `lastColumn` and the text of `chosenPoints` (as
 // FitPagesAcrossReadably has it) still read there, else the table's rows begin the next page.
 // A head a written break already parts from the heading rows needs only to fit its page alone.
+// Where the first page, shrunk so, still takes more rows to the first written break than it
+// holds, the table's rows begin the next page too.
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
 
 // Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in
@@ -332,15 +335,16 @@ void WriteStripsAtOwnScale(sheet::Worksheet ws, int lastColumn, int groupRow);
 // after the first beginning with the repeated columns), at the widths the office program prints
 // the columns at, no longer fits its page, as far as the sheet may shrink
 // (PercentShrinkingReadably, with the text of `chosenPoints` as FitPagesAcrossReadably has it);
-// so that no strip is broken again.
-void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
+// so that no strip is broken again. `shrinksTo` as PercentShrinkingReadably has it.
+void FitWrittenStripsToPage(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0,
+                            int shrinksTo = 100);
 
 // The like, where the sheet may not shrink so far: its breaks are written again at its scale, each
 // strip filled with whole merged areas of row `blockRow` (a dish's heading over its columns), so
 // that no strip runs past its page and is broken once more where the office program would. True
 // where they were: captions split at the old breaks are to be split at the new.
 bool LayWrittenStripsAgainWhereTheyRunOver(sheet::Worksheet ws, int lastColumn, int blockRow,
-                                           double chosenPoints = 0.0);
+                                           double chosenPoints = 0.0, int shrinksTo = 100);
 
 // A sheet's parts across, as a printout declares them for its strips.
 struct StripParts {
@@ -372,9 +376,10 @@ struct StripParts {
 // would print every strip smaller); else the first strip ends after its captions and as many of
 // its blocks as it holds so, two at least where that readable room allows (the rest wrap in tiers
 // under them), and a start within the last block stays where the first strip ends there. No strip
-// begins within the first strip's whole columns.
+// begins within the first strip's whole columns. Those scales are never above `shrinksTo` (as
+// PercentShrinkingReadably has it).
 std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const StripParts& parts,
-                             double chosenPoints);
+                             double chosenPoints, int shrinksTo = 100);
 
 // A spreadsheet program prints a header or footer without a size of its own at 10 points times
 // the scale the sheet prints at: where that is below the readable size (columns 1 to `lastColumn`

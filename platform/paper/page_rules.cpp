@@ -456,13 +456,13 @@ int SmallestReadablePercent(double smallest, double chosen) {
         [smallest, chosen](double scale) { return ReadableAt(scale, smallest, chosen); });
 }
 
-int PercentShrinkingReadably(double scale, double smallest, double chosen) {
+int PercentShrinkingReadably(double scale, double smallest, double chosen, int shrinksTo) {
     // Text that reads at `scale` is left unraised, and a step that shrinks the sheet may come
     // after the raise: it keeps that text reading rather than count on a raise that may not follow.
     const double kept = PrintsReadably(smallest, scale) ? smallest : 0.0;
-    return LeastPercent([&](double to) {
-        return ReadableAt(to, smallest, chosen) && ReadableAt(to, smallest, kept);
-    });
+    return std::min(shrinksTo, LeastPercent([&](double to) {
+                        return ReadableAt(to, smallest, chosen) && ReadableAt(to, smallest, kept);
+                    }));
 }
 
 }  // namespace paper

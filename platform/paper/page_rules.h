@@ -172,7 +172,10 @@ int SmallestReadablePercent(double smallest, double chosen = 0.0);
 // The least whole per cent a sheet printing at `scale` may shrink to, the rule every step that
 // prints a sheet smaller asks: where ReadableAt has it read, its text that prints readably at
 // `scale` (its smallest `smallest` points) held to that as the sizes the user chose (`chosen`)
-// are. Above `scale` where the sheet does not read there.
-int PercentShrinkingReadably(double scale, double smallest, double chosen = 0.0);
+// are. Above `scale` where the sheet does not read there. Never above `shrinksTo`, the scale a
+// later step is known to shrink the sheet to where the user's sizes take that much room (its own
+// text raised there to read): what is laid out before that step is laid out for that scale.
+int PercentShrinkingReadably(double scale, double smallest, double chosen = 0.0,
+                             int shrinksTo = 100);
 
 }  // namespace paper

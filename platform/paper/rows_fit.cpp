@@ -267,6 +267,22 @@ bool RowsFitOnOnePage(sheet::Worksheet ws, int first, int last) {
 
 namespace {
 
+// Whether the first page holds its rows to the first written row break: a break written while
+// the head still ran onto a second page may leave the first more rows than it holds once the
+// sheet shrank for the head.
+bool FirstPageHoldsItsRows(sheet::Worksheet ws) {
+    const PagesDown down(ws);
+    const std::vector<int>& breaks = down.page.rowBreaks;
+    const int top = down.top();
+    int first = 0;
+    for (const int b : breaks) {
+        if (b > top && (first == 0 || b < first)) {
+            first = b;
+        }
+    }
+    return first == 0 || down.height(top, first - 1) <= down.pageHeight;
+}
+
 // Whether a written break starts a page with the heading rows from `headingTop` and the head's
 // rows above them fit the page they then have alone.
 bool HeadEndsItsPage(sheet::Worksheet ws, int headingTop) {
@@ -314,7 +330,8 @@ void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chos
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
     if (!heading || ws.pageSetup().fitToPages || ws.pageSetup().columnBreaks.empty() ||
         HeadEndsItsPage(ws, heading->top) ||
-        ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints)) {
+        (ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints) &&
+         FirstPageHoldsItsRows(ws))) {
         return;
     }
     sheet::PageSetup page = ws.pageSetup();

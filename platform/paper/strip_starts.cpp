@@ -9,7 +9,7 @@
 namespace paper {
 
 std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const StripParts& parts,
-                             double chosenPoints) {
+                             double chosenPoints, int shrinksTo) {
     if (parts.starts.empty()) {
         return {};
     }
@@ -21,8 +21,9 @@ std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const S
     // than a page.
     const sheet::PageSetup page = ws.pageSetup();
     const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, lastColumn);
-    const int percent = std::max(PercentPrintingReadably(SmallestTextPoints(ws, lastColumn)),
-                                 PercentPrintingReadably(chosenPoints));
+    const int percent =
+        std::min(shrinksTo, std::max(PercentPrintingReadably(SmallestTextPoints(ws, lastColumn)),
+                                     PercentPrintingReadably(chosenPoints)));
     const double strip = StripRoom(page, percent / 100.0);
     std::vector<int> starts = parts.starts;
     const bool lastParts =
@@ -50,8 +51,8 @@ std::vector<int> StripStarts(const sheet::Worksheet& ws, int lastColumn, const S
         }
         return part;
     };
-    auto [firstStart, secondStrip] =
-        firstStrip(std::min(strip, StripRoom(page, kReadableScale)), false);
+    auto [firstStart, secondStrip] = firstStrip(
+        std::min(strip, StripRoom(page, std::min(kReadableScale, shrinksTo / 100.0))), false);
     // Blocks in three tiers make a head at a large size taller than a page: the first strip
     // holds two where it does at a readable scale.
     if (page.repeatColumns && head.columns > 0 &&

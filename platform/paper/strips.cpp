@@ -118,7 +118,7 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn) {
 }
 
 void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
-                              double chosenPoints) {
+                              double chosenPoints, int shrinksTo) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
         return;
@@ -138,8 +138,9 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
         blocks.push_back({lefts[k], widths.sum(lefts[k], right)});
     }
     const double repeated = widths.sum(1, labelRight);
-    const int least = PercentShrinkingReadably(PrintScale(ws, page, lastColumn),
-                                               SmallestTextPoints(ws, lastColumn), chosenPoints);
+    const int least =
+        PercentShrinkingReadably(PrintScale(ws, page, lastColumn),
+                                 SmallestTextPoints(ws, lastColumn), chosenPoints, shrinksTo);
     const double total = widths.sum(1, lastColumn);
     StripLayout strips;
     int scale = 100;

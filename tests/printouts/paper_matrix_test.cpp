@@ -198,6 +198,8 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::SmallDay, &kLargest, "cook"},
     {Kitchen::SmallDay, &kLargest, "0504202 нетто"},
     {Kitchen::SmallDay, &kLargest, "0504202 брутто"},
+    {Kitchen::SmallDay, &kLargest, "299 нетто"},
+    {Kitchen::SmallDay, &kLargest, "299 брутто"},
     {Kitchen::SmallDay, &kSmallTotals, "products нетто"},
     {Kitchen::SmallDay, &kSmallTotals, "products брутто"},
     {Kitchen::SmallDay, &kSmallTotals, "cook"},
@@ -213,6 +215,8 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::Week, &kSixes, "299 нетто"},
     {Kitchen::Week, &kSixes, "299 брутто"},
     {Kitchen::Week, &kLargest, "cook"},
+    {Kitchen::Week, &kLargest, "299 нетто"},
+    {Kitchen::Week, &kLargest, "299 брутто"},
     {Kitchen::LargeDay, &kSmallest, "cook"},
     {Kitchen::LargeDay, &kLargeTotals, "cook"},
     {Kitchen::LargeDay, &kSixes, "products нетто"},
@@ -309,11 +313,12 @@ MatrixPrintout UnpricedCostingCard() {
             }};
 }
 
-// While a printout is being mended, NUTRICON_PAPER_MATRIX=<part of a name> (say "cook" or "299")
-// checks only the printouts whose names hold it; the suite checks them all.
-bool Selected(const char* printout) {
+// While a printout is being mended, NUTRICON_PAPER_MATRIX=<part of a cell's place> (say "cook",
+// "299" or "small/25/14/20/no card 299") checks only the cells whose places hold it; the suite
+// checks them all.
+bool Selected(const QString& where) {
     const QString only = qEnvironmentVariable("NUTRICON_PAPER_MATRIX");
-    return only.isEmpty() || QString::fromUtf8(printout).contains(only);
+    return only.isEmpty() || where.contains(only);
 }
 
 // While a printout is being mended, NUTRICON_PAPER_MATRIX_KEEP=<folder> keeps a copy of every
@@ -387,7 +392,7 @@ protected:
     }
 
     void AddCell(std::vector<Cell>& cells, Cell cell) {
-        if (!Selected(cell.printout->name)) {
+        if (!Selected(cell.where())) {
             return;
         }
         cells.push_back(std::move(cell));

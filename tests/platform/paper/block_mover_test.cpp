@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include "common/sheet_helpers.h"
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
@@ -266,6 +268,47 @@ TEST(BlockMoverTest, StripsAreLaidWithRoomForTheCodesOnTheFirst) {
             paper::PrintedColumns::AsTheOfficeProgramPrints(ws, kColumns);
         EXPECT_LE(paper::WidestWrittenStrip(widths, ws.pageSetup()),
                   paper::StripRoom(ws.pageSetup(), 1.0));
+    }
+}
+
+// A table on columns 3-30 ten characters wide in strips from 11, 19 and 27, columns 1-2 repeated,
+// the narrow columns past it `pastWidth` wide; under it, a signature block in rows 4-5, columns
+// 3-14, whose lone "(расшифровка подписи)" stands in column 10 with the block's empty columns
+// 11-14 beside it. Moved to the last strip, the text would take columns 34-38. Where nothing
+// widens the columns to the block's texts after, the block moves only where the text shows whole
+// there; else it moves where the strip holds its columns.
+TEST(BlockMoverTest, ABlockMovesToTheLastStripOnlyWhereItsTextsShowWholeThere) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    struct Case {
+        double pastWidth;
+        bool textsShowWhole;
+        bool moved;
+    };
+    for (const auto& [pastWidth, textsShowWhole, moved] :
+         {Case{5.0, true, true}, Case{3.0, true, false}, Case{3.0, false, true}}) {
+        SCOPED_TRACE(testing::Message() << pastWidth << (textsShowWhole ? " whole" : ""));
+        sheet::Workbook book;
+        ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(20);
+        ws.Columns(3, 30).setColumnWidth(10);
+        ws.Columns(31, 60).setColumnWidth(pastWidth);
+        ws.Cells(1, 30).setValue(1.5);
+        ws.Cells(4, 3).setValue(QStringLiteral("Бухгалтер"));
+        ws.Cells(5, 10).setValue(QStringLiteral("(расшифровка подписи)"));
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        page.columnBreaks = {11, 19, 27};
+        ws.setPageSetup(page);
+
+        EXPECT_EQ(paper::MoveBlockToLastStrip(ws, 30, {4, 3, 5, 14}, textsShowWhole), moved);
+
+        EXPECT_EQ(ws.Cells(5, moved ? 34 : 10).text(), QStringLiteral("(расшифровка подписи)"));
+        EXPECT_EQ(ws.Cells(4, moved ? 27 : 3).text(), QStringLiteral("Бухгалтер"));
     }
 }
 

@@ -294,8 +294,10 @@ TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
 
 // The same page, a head over the table's five repeated heading rows, the first `rows` rows in
 // all: taller than the page, they print at the scale that holds them while their text reads,
-// else the table's rows begin the next page, so none prints past the first page's foot. A head
-// that a written break already parts from the heading needs only to fit its own page.
+// else the table's rows begin the next page, so none prints past the first page's foot; so too
+// where a break written further down leaves the first page more rows than it holds at that
+// scale. A head that a written break already parts from the heading needs only to fit its own
+// page.
 TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
     struct Case {
         const char* name;
@@ -311,6 +313,12 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
         {"1215 points: the table begins page 2", 60, false, 100, {61}},
         {"a sheet fitted to pages", 60, true, 100, {}},
         {"810 points, the heading on page 2: as it is", 40, false, 100, {36}, {36}},
+        {"810 points and a break written 10 rows under them: smaller, the table on page 2",
+         40,
+         false,
+         86,
+         {41, 51},
+         {51}},
         {"1215 points, the heading on page 3: the table begins page 4",
          60,
          false,
@@ -503,7 +511,8 @@ TEST(PageFitTest, PrintWrittenStripsAtReadableScaleKeepsTheChosenSizeReadable) {
 // Columns 1 and 2 (290 pixels) repeated on every strip, then blocks of three columns from column
 // 3 on, the last of two: strips end only between blocks, as even as they can be, and the sheet
 // prints at the scale of its widest strip (with a twentieth to spare); while its 8-point text
-// would print below three quarters of its size, strips are added.
+// would print below three quarters of its size, strips are added, unless a later step is known
+// to shrink the sheet further.
 TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
     struct Case {
         const char* name;
@@ -511,6 +520,7 @@ TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
         double blockColumnWidth;
         std::vector<int> breaks;
         int scale;  // 0: still fitted to its pages across
+        int shrinksTo = 100;
     };
     const Case cases[] = {
         // As the office program prints the columns (the standard font's digit wider than the 7
@@ -521,6 +531,8 @@ TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
         // take: one to a strip prints at full size.
         {"wide columns, more strips", 2, 20, {6, 9, 12, 15, 18, 21}, 100},
         {"one page across is left to its own rule", 1, 10, {}, 0},
+        // A sheet a later step shrinks to 60 % anyway: two strips print at that scale.
+        {"two strips of narrow columns, known to shrink to 60 %", 2, 10, {12}, 65, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,7 +553,7 @@ TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
         page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
         ws.setPageSetup(page);
         // A start among the repeated columns or past the last is no place for a strip to begin.
-        paper::BreakStripsBetweenBlocks(ws, 22, {2, 3, 6, 9, 12, 15, 18, 21, 30});
+        paper::BreakStripsBetweenBlocks(ws, 22, {2, 3, 6, 9, 12, 15, 18, 21, 30}, 0.0, c.shrinksTo);
         const sheet::PageSetup after = ws.pageSetup();
         EXPECT_EQ(after.columnBreaks, c.breaks);
         EXPECT_EQ(after.fitToPages, c.scale == 0);

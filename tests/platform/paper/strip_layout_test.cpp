@@ -109,29 +109,34 @@ TEST(StripLayoutTest, ASheetReadsAtItsSmallestReadablePercent) {
 }
 
 // A sheet shrinks from the scale it prints at as far as it reads, its text that reads there held
-// to reading (none raises it after), the text that does not raised at three quarters.
+// to reading (none raises it after), the text that does not raised at three quarters; as far as
+// a later step is known to shrink it in any case.
 TEST(StripLayoutTest, ASheetShrinksNoFurtherThanItsTextReads) {
     struct Case {
         double scale;
         double smallest;
         double chosen;
         int percent;
+        int shrinksTo = 100;
     };
     const Case cases[] = {
-        {1.0, 0.0, 0.0, 75},   // no text: three quarters
-        {1.0, 12.0, 0.0, 50},  // 6 points at half size
-        {1.0, 8.0, 0.0, 75},   // 6 points at three quarters
-        {1.0, 7.0, 0.0, 79},   // 7 points read at their size: no lower than about 6 points
-        {1.0, 6.0, 0.0, 92},   // as 6 points do
-        {0.9, 6.0, 0.0, 75},   // 6 points below what reads at 90 %: raised at three quarters
-        {0.5, 8.0, 0.0, 75},   // a sheet that does not read shrinks to none below three quarters
-        {1.0, 8.0, 7.0, 79},   // the chosen 7 points at about 6 points
-        {0.9, 6.0, 7.0, 79},   // the chosen size holds where the small text is raised
-        {1.0, 3.0, 0.0, 75},   // 3 points never read: raised
+        {1.0, 0.0, 0.0, 75},      // no text: three quarters
+        {1.0, 12.0, 0.0, 50},     // 6 points at half size
+        {1.0, 8.0, 0.0, 75},      // 6 points at three quarters
+        {1.0, 7.0, 0.0, 79},      // 7 points read at their size: no lower than about 6 points
+        {1.0, 6.0, 0.0, 92},      // as 6 points do
+        {0.9, 6.0, 0.0, 75},      // 6 points below what reads at 90 %: raised at three quarters
+        {0.5, 8.0, 0.0, 75},      // a sheet that does not read shrinks to none below three quarters
+        {1.0, 8.0, 7.0, 79},      // the chosen 7 points at about 6 points
+        {0.9, 6.0, 7.0, 79},      // the chosen size holds where the small text is raised
+        {1.0, 3.0, 0.0, 75},      // 3 points never read: raised
+        {1.0, 8.0, 0.0, 60, 60},  // known to shrink to 60 % later: that far
+        {1.0, 12.0, 0.0, 50, 60},  // a sheet that reads smaller keeps its own least
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << " / " << c.smallest << " / " << c.chosen);
-        EXPECT_EQ(paper::PercentShrinkingReadably(c.scale, c.smallest, c.chosen), c.percent);
+        EXPECT_EQ(paper::PercentShrinkingReadably(c.scale, c.smallest, c.chosen, c.shrinksTo),
+                  c.percent);
     }
 }
 
