@@ -214,10 +214,11 @@ void ShareTheLastPage(sheet::Worksheet ws, const std::vector<int>& starts, int l
 // table's repeated heading rows under it, are taller than a page: the office program would print
 // the table's first rows past that page's foot, lost. It prints at the scale that holds them on
 // one page where columns 1 to `lastColumn` and the text of `chosenPoints` (as
-// FitPagesAcrossReadably has it) still read there, else the table's rows begin the next page.
-// A head a written break already parts from the heading rows needs only to fit its page alone.
-// Where the first page, shrunk so, still takes more rows to the first written break than it
-// holds, the table's rows begin the next page too.
+// FitPagesAcrossReadably has it) still read there, else the table begins the next page with its
+// heading rows, the head alone on the first (the other strips' first pages, empty, are left out
+// by the office program). A head a written break already parts from the heading rows needs only
+// to fit its page alone. Where the first page, shrunk so, still takes more rows to the first
+// written break than it holds, the table begins the next page too.
 void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chosenPoints = 0.0);
 
 // Keeps each block of rows on one printed page: the blocks begin at the rows `starts` (in

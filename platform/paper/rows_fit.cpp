@@ -335,9 +335,9 @@ void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chos
         return;
     }
     sheet::PageSetup page = ws.pageSetup();
-    if (std::find(page.rowBreaks.begin(), page.rowBreaks.end(), heading->bottom + 1) ==
+    if (std::find(page.rowBreaks.begin(), page.rowBreaks.end(), heading->top) ==
         page.rowBreaks.end()) {
-        page.rowBreaks.push_back(heading->bottom + 1);
+        page.rowBreaks.push_back(heading->top);
         std::sort(page.rowBreaks.begin(), page.rowBreaks.end());
         ws.setPageSetup(page);
     }

@@ -294,10 +294,10 @@ TEST(PageFitTest, ScaleToKeepRowsOnOnePageShrinksOnlyWhatStaysReadable) {
 
 // The same page, a head over the table's five repeated heading rows, the first `rows` rows in
 // all: taller than the page, they print at the scale that holds them while their text reads,
-// else the table's rows begin the next page, so none prints past the first page's foot; so too
-// where a break written further down leaves the first page more rows than it holds at that
-// scale. A head that a written break already parts from the heading needs only to fit its own
-// page.
+// else the table begins the next page with its heading, the head alone on the first, so that no
+// row prints past the first page's foot; so too where a break written further down leaves the
+// first page more rows than it holds at that scale. A head that a written break already parts
+// from the heading needs only to fit its own page.
 TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
     struct Case {
         const char* name;
@@ -310,21 +310,16 @@ TEST(PageFitTest, BeginTableRowsUnderTheHeadKeepsTheFirstRowsOffThePagesFoot) {
     const Case cases[] = {
         {"a head and heading that fit", 30, false, 100, {}},
         {"810 points: a smaller scale", 40, false, 86, {}},
-        {"1215 points: the table begins page 2", 60, false, 100, {61}},
+        {"1215 points: the table begins page 2", 60, false, 100, {56}},
         {"a sheet fitted to pages", 60, true, 100, {}},
         {"810 points, the heading on page 2: as it is", 40, false, 100, {36}, {36}},
         {"810 points and a break written 10 rows under them: smaller, the table on page 2",
          40,
          false,
          86,
-         {41, 51},
+         {36, 51},
          {51}},
-        {"1215 points, the heading on page 3: the table begins page 4",
-         60,
-         false,
-         100,
-         {56, 61},
-         {56}},
+        {"1215 points, the heading on page 3: as it is", 60, false, 100, {56}, {56}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
