@@ -61,20 +61,6 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom) {
 
 namespace {
 
-// Whether each text of `block`, moved `shift` columns right, shows whole in the columns it then
-// takes (as EachBlockText has them) at their stored widths, which spreadsheet programs draw
-// narrowest: a text that runs past them prints cut, or on a page of its own.
-bool TextsShowWholeMoved(const sheet::Worksheet& ws, const sheet::CellRect& block, int shift) {
-    const PrintedColumns widths(ws, block.right + shift);
-    bool whole = true;
-    return EachBlockText(ws, block,
-                         [&](int, int left, int right, double pixels) {
-                             whole = whole && sheet::TextRoom(widths.sum(left + shift,
-                                                                         right + shift)) >= pixels;
-                         }) &&
-           whole;
-}
-
 // Whether a cell of `target` outside `block` shows a value or a formula: the first cell of a
 // merged area shows the area's, its others none.
 bool LandsOnSomething(const sheet::Worksheet& ws, const sheet::CellRect& block,
@@ -218,8 +204,12 @@ bool MoveBlockToLastStrip(sheet::Worksheet ws, int lastColumn, const sheet::Cell
     if (widths.sum(start, std::max(right, lastColumn)) > room) {
         return false;
     }
+    // Texts are measured in the stored widths, which spreadsheet programs draw narrowest: a text
+    // that runs past its columns prints cut, or on a page of its own.
     if (LandsOnSomething(ws, block, block.translated(0, start - block.left)) ||
-        (textsShowWhole && !TextsShowWholeMoved(ws, block, start - block.left))) {
+        (textsShowWhole && !TextsShowWhole(ws, block, start - block.left,
+                                           PrintedColumns(ws, std::max(lastColumn, right)))
+                                .value_or(false))) {
         return false;
     }
     return MoveBlock(ws, block, block.top, start);

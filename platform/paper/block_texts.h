@@ -49,4 +49,17 @@ bool EachBlockText(const sheet::Worksheet& ws, const sheet::CellRect& block, Eac
     return true;
 }
 
+// Whether every text of `block`, moved `shift` columns right where `widths` has the columns,
+// shows whole as EachBlockText measures it. Nothing without a font to measure.
+inline std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
+                                          int shift, const PrintedColumns& widths) {
+    bool whole = true;
+    if (!EachBlockText(ws, block, [&](int, int left, int right, double need) {
+            whole = whole && need <= sheet::TextRoom(widths.sum(left + shift, right + shift));
+        })) {
+        return std::nullopt;
+    }
+    return whole;
+}
+
 }  // namespace paper

@@ -81,9 +81,7 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     }
     ws.Rows(table.bottom + 1, table.bottom + added).Insert();
     // The rows inserted take the look of the row above: the tiers start from empty, plain cells.
-    const int blank = ws.LastCell().column() + 1;
-    ws.Range(table.bottom + 1, blank, table.bottom + added, blank + table.right - table.left)
-        .CopyTo(ws.Cells(table.bottom + 1, table.left));
+    EmptyCells(ws, {table.bottom + 1, table.left, table.bottom + added, table.right});
     std::vector<sheet::CellMove> moved;
     for (int tier = 1; tier < tiers; ++tier) {
         const int top = table.top + tier * rows;
@@ -162,9 +160,7 @@ int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int
     }
     ws.Rows(bottom + 1, bottom + added).Insert();
     // The rows inserted take the look of the row above: the tiers start from empty, plain cells.
-    const int blank = ws.LastCell().column() + 1;
-    ws.Range(bottom + 1, blank, bottom + added, blank + table.right - table.left)
-        .CopyTo(ws.Cells(bottom + 1, table.left));
+    EmptyCells(ws, {bottom + 1, table.left, bottom + added, table.right});
     std::vector<sheet::CellMove> moved;
     std::vector<sheet::CellRect> laid{
         {table.top, table.left, bottom, firstBlock + beside * blockWidth - 1}};

@@ -40,19 +40,6 @@ double WidthFor(const PrintedColumns& widths, double pixels) {
                            [&](double characters) { return widths.of(characters) < pixels; });
 }
 
-// Whether every text of `block`, moved `shift` columns right where `widths` has the columns,
-// shows whole as EachBlockText measures it. Nothing without a font to measure.
-std::optional<bool> TextsShowWhole(const sheet::Worksheet& ws, const sheet::CellRect& block,
-                                   int shift, const PrintedColumns& widths) {
-    bool whole = true;
-    if (!EachBlockText(ws, block, [&](int, int left, int right, double need) {
-            whole = whole && need <= sheet::TextRoom(widths.sum(left + shift, right + shift));
-        })) {
-        return std::nullopt;
-    }
-    return whole;
-}
-
 // The pixels each column from `firstFree` on needs, where `block` is moved `shift` columns right
 // and `widths` has the columns, for its texts to show whole (as TextsShowWhole measures them): a
 // text's need less its columns before `firstFree`, shared alike by its columns from there.
