@@ -43,14 +43,6 @@ bool ShowsOnOneLine(const sheet::Worksheet& ws, const sheet::Range& cell, int le
     return text && paper::PrintedColumns(ws, right).sum(left, right) >= sheet::CellPixelsFor(*text);
 }
 
-// Ends the area of row `row` merged from `left` to `right` before column `column`: what stood
-// from there goes, the merge with it, from the empty columns past the sheet's last.
-void EndAreaBefore(sheet::Worksheet ws, int row, int left, int right, int column) {
-    const int blank = ws.LastCell().column() + 1;
-    ws.Range(row, blank, row, blank + right - column).CopyTo(ws.Cells(row, column));
-    ws.Range(row, left, row, column - 1).Merge();
-}
-
 // The title line in the box's top row: "МЕНЮ-ТРЕБОВАНИЕ №" merged from column 9, right-aligned,
 // then the number, "на" and the date from column 17. Where the date reaches column `column`
 // (where the code box's "Коды" is to stand), the number, "на" and the date move left, the
@@ -77,7 +69,7 @@ void EndTitleLineBefore(sheet::Worksheet ws, int column) {
     }
     paper::MoveBlockLeft(ws, {kBoxTop, kNumber, kBoxTop, right}, shift);
     if (right - shift >= column) {
-        EndAreaBefore(ws, kBoxTop, date, right - shift, column);
+        paper::EndAreaBefore(ws, kBoxTop, date, right - shift, column);
     }
 }
 
@@ -97,63 +89,20 @@ bool RowIsEmpty(const sheet::Worksheet& ws, int row) {
 // Lines the institution's lines of the head ("Учреждение", "Структурное подразделение",
 // "Кладовщик", "ИНН"; a label and its underlined value, in rows `top` to `bottom` right of
 // column `tableRight`) up under the title from column `first`, one a row from the first line's
-// row: each label four columns wide, each value running on to where the widest ended, or to the
-// column `rightmost` (where the code box's codes print on the first page) where that is nearer.
-// So page 1 holds no empty area between the approval and the category table.
+// row, as paper::LineUpLabelledLines has it, to the column `rightmost` at most (where the code
+// box's codes print on the first page). So page 1 holds no empty area between the approval and
+// the category table.
 void LineUpInstitutionLines(sheet::Worksheet ws, int top, int bottom, int tableRight, int first,
                             int labelColumns, int rightmost) {
-    struct Line {
-        int row;
-        sheet::CellRect label;
-        sheet::CellRect value;
-    };
-    std::vector<Line> lines;
-    int right = 0;
-    const int sheetRight = ws.LastCell().column();
-    for (int r = top; r <= bottom; ++r) {
-        int c = tableRight + 1;
-        while (c < kBoxLeft && ws.Cells(r, c).text().isEmpty()) {
-            ++c;
-        }
-        if (c >= kBoxLeft) {
-            continue;
-        }
-        const sheet::CellRect label = ws.Cells(r, c).MergeArea().rect();
-        if (label.right >= sheetRight) {
-            continue;
-        }
-        const sheet::CellRect value = ws.Cells(r, label.right + 1).MergeArea().rect();
-        lines.push_back({r, label, value});
-        right = std::max(right, value.right);
-    }
+    const std::vector<paper::LabelledLine> lines =
+        paper::LabelledLinesOf(ws, {top, tableRight + 1, bottom, kBoxLeft - 1});
     if (lines.empty()) {
         return;
     }
-    right = std::min(right, rightmost);
-    const int valueLeft = first + labelColumns;
-    int row = lines.front().row;
-    for (const Line& line : lines) {
-        const double height = ws.Rows(line.row).rowHeight();
-        paper::MoveBlock(ws, line.label, row, first);
-        paper::MoveBlock(ws, line.value, row, valueLeft);
-        const int movedRight = valueLeft + line.value.right - line.value.left;
-        if (movedRight > right) {
-            EndAreaBefore(ws, row, valueLeft, movedRight, right + 1);
-        }
-        sheet::Range label = ws.Range(row, first, row, valueLeft - 1);
-        label.Merge();
-        paper::WrapHeadingWhole(label);
-        sheet::Range value = ws.Range(row, valueLeft, row, right);
-        value.Merge();
-        sheet::Border underline = value.Borders(sheet::BorderIndex::EdgeBottom);
-        underline.setLineStyle(sheet::LineStyle::Continuous);
-        underline.setWeight(sheet::BorderWeight::Thin);
-        ws.Rows(row).setRowHeight(height);
-        ++row;
-    }
+    paper::LineUpLabelledLines(ws, lines, lines.front().row, first, labelColumns, rightmost);
     // The rows the lines leave empty under them take no room but one, which parts them from
     // what follows.
-    for (int r = row + 1; r <= bottom; ++r) {
+    for (int r = lines.front().row + static_cast<int>(lines.size()) + 1; r <= bottom; ++r) {
         if (RowIsEmpty(ws, r)) {
             ws.Rows(r).setHidden(true);
         }
@@ -200,7 +149,7 @@ int KeepNewTemplateHeadRightOfRowNames(sheet::Worksheet ws, const NewTemplatePos
     const int firstPageRight = paper::LastColumnOnFirstPage(ws, at.L);
     if (name.left < firstPageRight && name.right > firstPageRight &&
         ShowsOnOneLine(ws, ws.Cells(2, name.left), name.left, firstPageRight)) {
-        EndAreaBefore(ws, 2, name.left, name.right, firstPageRight + 1);
+        paper::EndAreaBefore(ws, 2, name.left, name.right, firstPageRight + 1);
     }
     // Everything above the products' heading belongs to the head.
     const int bottom = std::max(at.totalRow(), kRuledBottom);

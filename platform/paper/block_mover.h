@@ -65,6 +65,29 @@ bool BlockFitsOnColumns(const sheet::Worksheet& ws, const std::vector<sheet::Cel
 int MoveHeadTableBelowItsSide(sheet::Worksheet ws, const sheet::CellRect& table, int headBottom,
                               int column);
 
+// Ends the area of row `row` merged from `left` to `right` before column `column`: what stood
+// from there goes, the merge with it, from the empty columns past the sheet's last.
+void EndAreaBefore(sheet::Worksheet ws, int row, int left, int right, int column);
+
+// A line of a head's side: its label and the value written after it, in row `row`.
+struct LabelledLine {
+    int row = 0;
+    sheet::CellRect label;
+    sheet::CellRect value;
+};
+
+// The labelled lines of the head's side in `side`: in each of its rows, the first text from its
+// left column to its right (the label) and the area after it (the value); none for a row without
+// such a text or whose text ends the sheet.
+std::vector<LabelledLine> LabelledLinesOf(const sheet::Worksheet& ws, const sheet::CellRect& side);
+
+// Lines the side's `lines` up one a row from row `row`, from column `first`: each label
+// `labelColumns` wide and wrapped whole, each value running on to where the widest ended, or to
+// column `rightmost` where that is nearer, underlined where it was; each row keeps the height of
+// the line's own.
+void LineUpLabelledLines(sheet::Worksheet ws, const std::vector<LabelledLine>& lines, int row,
+                         int first, int labelColumns, int rightmost);
+
 // Ends the document with `block`, the rows of a sheet under its table in the first strip of
 // pages across (the signatures): on a sheet printed in strips, it moves to the same rows of the
 // last strip, from that strip's first column, where the strip holds it at the sheet's scale (a

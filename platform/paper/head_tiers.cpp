@@ -102,8 +102,9 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     return added;
 }
 
-int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
-                          int blockWidth, int nameColumns, int lastColumn, int keepWith) {
+int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table,
+                          const std::vector<int>& blockLefts, int nameColumns, int lastColumn,
+                          int keepWith) {
     // The tiers take the table's rows to its last that holds something, not the empty ones ruled
     // under it.
     int bottom = table.bottom;
@@ -111,21 +112,24 @@ int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int
         --bottom;
     }
     const int rows = bottom - table.top + 1;
-    const int blocks = blockWidth > 0 ? (table.right - firstBlock + 1) / blockWidth : 0;
+    const int blocks = static_cast<int>(blockLefts.size());
     const int namesRight = table.left + nameColumns - 1;
-    if (blocks < 1 || nameColumns < 1 || namesRight >= firstBlock) {
+    if (blocks < 1 || nameColumns < 1 || namesRight >= blockLefts.front() ||
+        !std::is_sorted(blockLefts.begin(), blockLefts.end()) || blockLefts.back() > table.right) {
         return 0;
     }
     const sheet::CellRect names{table.top, table.left, bottom, namesRight};
+    // Blocks `k` to `k` + `count` - 1, each ending where the next begins, the last with the table.
     const auto blocksFrom = [&](int k, int count) {
-        const int left = firstBlock + k * blockWidth;
-        return sheet::CellRect{table.top, left, bottom, left + count * blockWidth - 1};
+        const int end = k + count;
+        const int right = end < blocks ? blockLefts[std::size_t(end)] - 1 : table.right;
+        return sheet::CellRect{table.top, blockLefts[std::size_t(k)], bottom, right};
     };
     // The captions keep as many blocks beside them as the page's columns hold.
     int beside = -1;
     for (int m = blocks - 1; m >= 0 && beside < 0; --m) {
         if (BlockFitsOnColumns(ws,
-                               {{table.top, table.left, bottom, firstBlock + m * blockWidth - 1}},
+                               {{table.top, table.left, bottom, blockLefts[std::size_t(m)] - 1}},
                                table.left, lastColumn)) {
             beside = m;
         }
@@ -163,7 +167,7 @@ int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int
     EmptyCells(ws, {bottom + 1, table.left, bottom + added, table.right});
     std::vector<sheet::CellMove> moved;
     std::vector<sheet::CellRect> laid{
-        {table.top, table.left, bottom, firstBlock + beside * blockWidth - 1}};
+        {table.top, table.left, bottom, blockLefts[std::size_t(beside)] - 1}};
     for (int tier = 1; tier <= tiers; ++tier) {
         const int top = table.top + tier * rows;
         for (int r = 0; r < rows; ++r) {
@@ -183,6 +187,16 @@ int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int
         LayBlockOnColumns(ws, tier, table.left, lastColumn);
     }
     return added;
+}
+
+int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
+                          int blockWidth, int nameColumns, int lastColumn, int keepWith) {
+    std::vector<int> lefts;
+    for (int left = firstBlock; blockWidth > 0 && left + blockWidth - 1 <= table.right;
+         left += blockWidth) {
+        lefts.push_back(left);
+    }
+    return StackBlocksUnderNames(ws, table, lefts, nameColumns, lastColumn, keepWith);
 }
 
 int WrapBlocksIntoTiersOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table,

@@ -312,6 +312,12 @@ int WrapBlocksIntoTiersOverCaptions(sheet::Worksheet ws, const sheet::CellRect& 
 int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
                           int blockWidth, int nameColumns, int lastColumn, int keepWith);
 
+// The like table whose blocks are of different widths: each begins in its column of `blockLefts`
+// (left to right) and ends where the next begins, the last with the table.
+int StackBlocksUnderNames(sheet::Worksheet ws, const sheet::CellRect& table,
+                          const std::vector<int>& blockLefts, int nameColumns, int lastColumn,
+                          int keepWith);
+
 // A sheet fitted to one page across prints instead at its own scale: the largest, in whole per
 // cent and at most 100, at which columns 1 to `lastColumn` fit the page as the program drawing
 // columns widest draws them, so that the size its text prints at is known beforehand (a raise of

@@ -246,3 +246,46 @@ TEST(HeadTiersTest, BlocksPastCaptionsTooWideForThePageStandInTiersBesideTheName
         }
     }
 }
+
+// The like table whose blocks differ in width: a price in column 3, the eaters over 4-6, the sum
+// (price by eaters) over 7-8, on a page that ends at column 2. The names and the price take a
+// column each; the eaters and the sum each stand in a tier of their own beside the names, laid
+// onto one column; the sum still multiplies what it did.
+TEST(HeadTiersTest, BlocksOfDifferentWidthsStandInTiersBesideTheNames) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    ws.Columns(1, 10).setColumnWidth(14);
+    const auto caption = [&](int top, int left, int bottom, int right, const char* text) {
+        ws.Range(top, left, bottom, right).Merge();
+        ws.Cells(top, left).setValue(QString::fromUtf8(text));
+    };
+    caption(1, 1, 2, 2, "Категория");
+    caption(3, 1, 3, 2, "ясли");
+    caption(1, 3, 2, 3, "Цена");
+    caption(1, 4, 2, 6, "Количество");
+    caption(1, 7, 2, 8, "Сумма");
+    ws.Range(3, 4, 3, 6).Merge();
+    ws.Range(3, 7, 3, 8).Merge();
+    ws.Range(1, 1, 3, 8).setTableLines(sheet::BorderLine::Thin, sheet::BorderLine::Thin);
+    ws.Cells(3, 3).setValue(150.5);
+    ws.Cells(3, 4).setValue(15);
+    ws.Cells(3, 7).setFormulaLocal(QStringLiteral("=R3C3*R3C4"));
+
+    EXPECT_EQ(paper::StackBlocksUnderNames(ws, {1, 1, 3, 8}, {3, 4, 7}, 2, 2, 3), 6);
+
+    EXPECT_EQ(ws.Cells(1, 2).text(), QStringLiteral("Цена"));
+    EXPECT_EQ(ws.Cells(4, 1).text(), QStringLiteral("Категория"));
+    EXPECT_EQ(ws.Cells(4, 2).text(), QStringLiteral("Количество"));
+    EXPECT_EQ(ws.Cells(6, 1).text(), QStringLiteral("ясли"));
+    EXPECT_EQ(ws.Cells(6, 2).value().number(), 15);
+    EXPECT_EQ(ws.Cells(7, 2).text(), QStringLiteral("Сумма"));
+    EXPECT_EQ(ws.Cells(9, 2).value().number(), 2257.5);
+    for (int r = 1; r <= 9; ++r) {
+        for (int c = 3; c <= 8; ++c) {
+            EXPECT_FALSE(paper::HoldsSomething(ws.Cells(r, c))) << r << ", " << c;
+        }
+    }
+}
