@@ -15,6 +15,9 @@ namespace {
 
 constexpr double kMaxRowHeight = 409.0;
 constexpr double kPointsPerScreenPixel = 0.75;  // at 96 dots per inch
+// The office program draws a text turned upright up to about a hundredth longer than it measures
+// here: a row fitted to the measure exactly prints the text's last letters over its top line.
+constexpr double kUprightSlack = 1.01;
 
 double AreaPixels(const SheetData& sheet, const CellRect& area) {
     double pixels = 0.0;
@@ -61,7 +64,7 @@ std::optional<double> UprightHeight(const QString& text, const CellStyle& style,
         }
         length = low;
     }
-    return CellPixelsFor(length) * kPointsPerScreenPixel;
+    return CellPixelsFor(length * kUprightSlack) * kPointsPerScreenPixel;
 }
 
 // Points of height `text` needs in `style` across `areaPixels`; nothing when no font can be
