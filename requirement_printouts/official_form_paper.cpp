@@ -7,6 +7,7 @@
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "requirement_printouts/official_form_head.h"
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/signatures.h"
 
@@ -86,9 +87,14 @@ void DropFormPageBreaks(sheet::Worksheet ws) {
 // Once the sheet's scale and strips are final, its pages end where the paper does, between two
 // products (rows from `starts`): each product's rows on one page, the last product with the rows
 // under it to `last` (the signatures) on one page where they fit one, which shares the page
-// before it rather than standing alone.
-void BreakBetweenProducts(sheet::Worksheet ws, const std::vector<int>& starts, int last) {
+// before it rather than standing alone. With `headingRow`, the table's heading from there begins
+// a page with the first product where the head leaves too little room for them under it.
+void BreakBetweenProducts(sheet::Worksheet ws, const std::vector<int>& starts, int last,
+                          int headingRow = 0) {
     DropFormPageBreaks(ws);
+    if (headingRow > 0 && !starts.empty()) {
+        paper::KeepRowsOnOnePage(ws, headingRow, starts.front() + 1);
+    }
     paper::KeepRowBlocksOnPages(ws, starts, last);
     paper::ShareTheLastPage(ws, starts, last);
 }
@@ -269,7 +275,8 @@ bool PrintsWholeLaidSo(sheet::Workbook& book, sheet::Worksheet ws,
 
 }  // namespace
 
-void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& at) {
+std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& at,
+                                          int shrinksTo) {
     sheet::Worksheet ws = book.ActiveSheet();
     RepeatHeadingOnEveryPage(ws, at);
     const auto stacked = [&](sheet::Worksheet sheet) {
@@ -280,11 +287,11 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     const auto inStrips = [&](sheet::Worksheet sheet) { return LayNarrowFormInStrips(sheet, at); };
     if (PrintsWholeLaidSo(book, ws, stacked)) {
         stacked(ws);
-        return;
+        return std::nullopt;
     }
     if (at.L - 1 < kOfficialCodesColumn && PrintsWholeLaidSo(book, ws, inStrips)) {
         inStrips(ws);
-        return;
+        return std::nullopt;
     }
     // A table narrower than the head was fitted to pages across alone: the head's columns to its
     // codes print too.
@@ -292,12 +299,17 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     const int signatureTop = at.E - 1;
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
     paper::PrintStripsAtReadableScale(ws, at.L - 1);
-    const int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
+    int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
     // The sheet's scale fits the form's pages, set by its header copies; the pages are laid
     // again between the products last. Where it has none (the heading not repeated) or they fit,
     // it prints at the scale its fit to pages across takes, which the strips written below keep.
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
     paper::PrintAtFittedScale(ws, at.L - 1);
+    // Laid out again for the scale the signatures were found to shrink it to.
+    if (sheet::PageSetup page = ws.pageSetup(); !page.fitToPages && page.scale > shrinksTo) {
+        page.scale = shrinksTo;
+        ws.setPageSetup(page);
+    }
     // The captions under the signature lines read at that scale too; their rows grow, so the
     // pages are fitted again.
     paper::RaiseTextBelowReadable(ws, at.L - 1);
@@ -305,7 +317,7 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     // The head's figures raised with them (the code box's date) still show whole.
     paper::WidenColumnsToFigures(ws.Range(1, 1, at.B + added, at.L - 1));
     paper::FitBrokenPagesToHeight(ws, at.L - 1);
-    const int top = signatureTop + added;
+    int top = signatureTop + added;
     std::vector<int> starts;
     for (const int first : at.productRows) {
         starts.push_back(first - 2 + added);
@@ -314,7 +326,7 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
         KeepOfficialHeadOnFirstPage(
             ws, paper::CodesColumnOnFirstPage(ws, at.L - 1, kOfficialCodesColumn));
         BreakBetweenProducts(ws, starts, top + kSignatureRows - 1);
-        return;
+        return std::nullopt;
     }
     // The strips as laid out here, none parting a pair's figures, the code box within the first:
     // the signatures follow the last, and the headings over several columns read on each strip
@@ -332,6 +344,15 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     }
     // A column the strips could not make room for may have widened the first strip.
     paper::FitWrittenStripsToPage(ws, at.L - 1);
+    // At the user's large sizes the first strip may hold only some of the head's columns: the
+    // head then stacks within them.
+    const int within = KeepOfficialHeadWithinFirstPage(ws, at.T, added,
+                                                       paper::LastColumnOnFirstPage(ws, at.L - 1));
+    added += within;
+    top += within;
+    for (int& start : starts) {
+        start += within;
+    }
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
     // A caption split at a strip's edge may wrap onto more lines in its narrower part.
@@ -339,6 +360,7 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
     // Stacked, the block may not fit under the last page's products at the scale the pages
     // were fitted at: it takes the last product onto the next page rather than shrinking every
     // page, and that page shares the page before it.
+    const int laidFor = ws.pageSetup().scale;
     const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1);
     if (rows) {
         // On the last strip, which the block may run past the table's last column on.
@@ -348,5 +370,11 @@ void LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialFormPositions& 
         paper::WidenBlockToTexts(ws, {top, 1, top + *rows - 1, lastColumn});
         FitStripsAfterCaptionsWidened(ws, lastColumn, starts.empty() ? 1 : starts.front(), top - 1);
     }
-    BreakBetweenProducts(ws, starts, rows ? top + *rows - 1 : top - 1);
+    // A head stacked on the first page leaves little room under it.
+    BreakBetweenProducts(ws, starts, rows ? top + *rows - 1 : top - 1,
+                         within > 0 ? at.B + 1 + added : 0);
+    if (const int scale = ws.pageSetup().scale; scale < laidFor) {
+        return scale;
+    }
+    return std::nullopt;
 }

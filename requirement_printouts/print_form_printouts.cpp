@@ -112,9 +112,16 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         const OfficialFormData data =
             ReadOfficialFormData(run.database, RequestOf(run, 0), options);
         TellUnpricedCosts(data.costs.unpriced);
-        const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
-        PutSignatures(run.database, run.workbook, at.E - 1);
-        LayOfficialFormOnPaper(run.workbook, at);
+        const auto fillAndLay = [&](int shrinksTo = 100) {
+            const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
+            PutSignatures(run.database, run.workbook, at.E - 1);
+            return LayOfficialFormOnPaper(run.workbook, at, shrinksTo);
+        };
+        // As the new template's form: laid out afresh for the scale the signatures shrank it to.
+        if (const std::optional<int> shrunk = fillAndLay();
+            shrunk && OpenRequirementTemplate(run.workbook, run.workbook.path())) {
+            fillAndLay(*shrunk);
+        }
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(4, 13).Select();

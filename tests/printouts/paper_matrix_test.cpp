@@ -217,6 +217,8 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::Week, &kLargest, "cook"},
     {Kitchen::Week, &kLargest, "299 нетто"},
     {Kitchen::Week, &kLargest, "299 брутто"},
+    {Kitchen::Week, &kLargest, "0504202 нетто"},
+    {Kitchen::Week, &kLargest, "0504202 брутто"},
     {Kitchen::LargeDay, &kSmallest, "cook"},
     {Kitchen::LargeDay, &kLargeTotals, "cook"},
     {Kitchen::LargeDay, &kSixes, "products нетто"},
