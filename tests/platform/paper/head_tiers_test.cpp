@@ -8,6 +8,12 @@
 
 namespace {
 
+// A caption merged over `area`, its text in the area's first cell.
+void WriteCaption(sheet::Worksheet ws, const sheet::CellRect& area, const char* text) {
+    ws.Range(area.top, area.left, area.bottom, area.right).Merge();
+    ws.Cells(area.top, area.left).setValue(QString::fromUtf8(text));
+}
+
 // A head's table of cost blocks: captions in column 1 (rows 1-3), then a block of two columns
 // per type of eaters and one for all, which adds their counts; a cell under the table takes the
 // count of all. Blocks past the first page's last column wrap into tiers under the others, and
@@ -195,8 +201,7 @@ TEST(HeadTiersTest, BlocksPastCaptionsTooWideForThePageStandInTiersBesideTheName
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 12).setColumnWidth(14);
         const auto caption = [&](int top, int left, int bottom, int right, const char* text) {
-            ws.Range(top, left, bottom, right).Merge();
-            ws.Cells(top, left).setValue(QString::fromUtf8(text));
+            WriteCaption(ws, {top, left, bottom, right}, text);
         };
         caption(1, 1, 2, 2, "Категория");
         caption(1, 3, 2, 3, "Код");
@@ -259,8 +264,7 @@ TEST(HeadTiersTest, BlocksOfDifferentWidthsStandInTiersBesideTheNames) {
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Columns(1, 10).setColumnWidth(14);
     const auto caption = [&](int top, int left, int bottom, int right, const char* text) {
-        ws.Range(top, left, bottom, right).Merge();
-        ws.Cells(top, left).setValue(QString::fromUtf8(text));
+        WriteCaption(ws, {top, left, bottom, right}, text);
     };
     caption(1, 1, 2, 2, "Категория");
     caption(3, 1, 3, 2, "ясли");
