@@ -1,5 +1,6 @@
 #include "requirement_printouts/print_form_printouts.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,19 @@
 #include "requirement_printouts/signatures.h"
 
 namespace {
+
+// Fills the form and lays it out by `fillAndLay` (laid out for no more than the scale it is given,
+// answering the smaller one its signatures shrank the sheet to at the user's large sizes). Where
+// they did, the form is filled afresh and laid out for that scale; should the template no longer
+// open, the first layout, whole if less compact, stands.
+void FillAndLayForItsScale(RequirementPrintRun& run,
+                           const std::function<std::optional<int>(int shrinksTo)>& fillAndLay) {
+    constexpr int kWholeScale = 100;
+    if (const std::optional<int> shrunk = fillAndLay(kWholeScale);
+        shrunk && OpenRequirementTemplate(run.workbook, run.workbook.path())) {
+        fillAndLay(*shrunk);
+    }
+}
 
 PrintFormRequest RequestOf(const RequirementPrintRun& run, int priceMode) {
     PrintFormRequest request;
@@ -81,19 +95,13 @@ RequirementPrintout NewTemplatePrintout(bool notMsg, bool printBrut) {
         const NewTemplateData data =
             ReadNewTemplateData(run.database, RequestOf(run, *priceMode), options);
         TellUnpricedCosts(data.costs.unpriced);
-        const auto fillAndLay = [&](int shrinksTo = 100) {
+        const auto fillAndLay = [&](int shrinksTo) {
             const NewTemplatePositions at = FillNewTemplate(run.workbook, data, options);
             PutSignatures(run.database, run.workbook, at.lastProductRow() - 1);
             return LayNewTemplateOnPaper(run.workbook.ActiveSheet(), at,
                                          NewTemplateChosenPoints(options), shrinksTo);
         };
-        // Where the signatures shrank the sheet at the user's large sizes, the form is filled
-        // afresh and laid out for that scale; should the template no longer open, the first
-        // layout, whole if less compact, stands.
-        if (const std::optional<int> shrunk = fillAndLay();
-            shrunk && OpenRequirementTemplate(run.workbook, run.workbook.path())) {
-            fillAndLay(*shrunk);
-        }
+        FillAndLayForItsScale(run, fillAndLay);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(3, 17).Select();
@@ -112,16 +120,12 @@ RequirementPrintout OfficialFormPrintout(bool notMsg, bool printBrut) {
         const OfficialFormData data =
             ReadOfficialFormData(run.database, RequestOf(run, 0), options);
         TellUnpricedCosts(data.costs.unpriced);
-        const auto fillAndLay = [&](int shrinksTo = 100) {
+        const auto fillAndLay = [&](int shrinksTo) {
             const OfficialFormPositions at = FillOfficialForm(run.workbook, data, options);
             PutSignatures(run.database, run.workbook, at.E - 1);
             return LayOfficialFormOnPaper(run.workbook, at, shrinksTo);
         };
-        // As the new template's form: laid out afresh for the scale the signatures shrank it to.
-        if (const std::optional<int> shrunk = fillAndLay();
-            shrunk && OpenRequirementTemplate(run.workbook, run.workbook.path())) {
-            fillAndLay(*shrunk);
-        }
+        FillAndLayForItsScale(run, fillAndLay);
     };
     printout.finish = [](RequirementPrintRun& run) {
         run.workbook.ActiveSheet().Cells(4, 13).Select();
