@@ -46,6 +46,10 @@ struct ChosenFontSize {
 };
 ChosenFontSize LargestChosenFontSize();
 
+// The general size when none is stored, in points: the size the templates' table columns are
+// drawn for.
+inline constexpr double kDefaultGeneralPoints = 8.0;
+
 // A size as the settings store it ("8", "7,5") in points; 0 for an empty text or one that is
 // no number.
 double FontSizePoints(const QString& size);

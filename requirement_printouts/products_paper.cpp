@@ -416,11 +416,19 @@ void WrapInstitutionWithin(sheet::Worksheet ws, int left, int last) {
     ws.FitRowsToText();
 }
 
+// The head's texts, in rows 1 to `bottom` from column `left` to `right`, show whole where they
+// stand once it has moved: its columns are the table's, narrowed for a smaller size of the
+// table's text than the head's own.
+void ShowHeadTextsWhole(sheet::Worksheet ws, int bottom, int left, int right) {
+    paper::WidenBlockToTexts(ws, {1, left, bottom, right});
+}
+
 }  // namespace
 
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     if (const NarrowTableHeader narrow = FitHeaderToNarrowTable(ws, rows, ws.LastCell().column());
         narrow.lastColumn != 0) {
+        ShowHeadTextsWhole(ws, kHeadRows + narrow.added, 1, narrow.lastColumn);
         paper::FitPagesAcrossReadably(ws, narrow.lastColumn, 0.0, kHeadRows + 1 + narrow.added,
                                       rows.signatureTop + narrow.added - 1);
         WrapInstitutionWithin(ws, 1, narrow.lastColumn);
@@ -453,6 +461,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     paper::FitPagesAcrossReadably(ws, lastColumn);
     const sheet::PageSetup fitted = ws.pageSetup();
     if (!fitted.fitToPages || fitted.fitWidth <= 1) {
+        ShowHeadTextsWhole(ws, kHeadRows, 1, lastColumn);
         KeepDishesOnPages(ws, kHeadRows + 1, rows.codeRow);
         // The signatures on the page of the products' codes and totals.
         paper::KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
@@ -468,6 +477,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         ws.Range(1, 2, kHeadRows, 2).Insert();
     }
     const int added = KeepHeaderOnFirstPage(ws, lastColumn, TableSetsWidth(ws, lastColumn));
+    ShowHeadTextsWhole(ws, kHeadRows + added, kRowNamesRight + 1, ws.LastCell().column());
     // The dates and the cost show whole in the columns they have moved to.
     paper::WidenColumnsToFigures(
         ws.Range(1, kRowNamesRight + 1, kHeadRows + added, ws.LastCell().column()));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kFirstDishRow = 18;
 constexpr int kFirstProductColumn = 9;
+// The dishes' names, the portions, the outputs and the products' columns, which the template
+// draws for text of the default general size.
+constexpr int kDishNameColumn = 6;
 
 class TableWriter {
 public:
@@ -39,6 +43,9 @@ public:
     ProductsTableRows Write() {
         MainWindowPort& port = CurrentMainWindowPort();
         port.SetStatusText(RequirementPrintStage(QStringLiteral("10%")));
+        paper::NarrowForSmallerText(
+            ws_.Columns(kDishNameColumn, std::max(lastProductColumn_, kFirstProductColumn - 1)),
+            FontSizePoints(settings_.general), kDefaultGeneralPoints);
         WriteDishRows();
         WriteHeadings();
         port.SetStatusText(RequirementPrintStage(QStringLiteral("15%")));

@@ -140,6 +140,15 @@ std::optional<std::vector<double>> ContentWidths(const sheet::Range& area);
 // cut; no column is made narrower. False, the widths as they were, without a font to measure.
 bool WidenToContent(sheet::Range area);
 
+// Columns drawn for text of `drawnForPoints` narrow in proportion where the user chose a smaller
+// size, `chosenPoints`, for the text they hold: that text then takes the lines it takes at the
+// size they were drawn for, on less paper (the sheet prints at a larger scale for its smaller
+// text to read, and would otherwise hold fewer columns on a page than at the size drawn for).
+// Each of `columns` narrows from its own width, no further than for text at the readable size
+// (a sheet's own captions share them); none for no size chosen (0). The steps that widen to
+// content follow.
+void NarrowForSmallerText(const sheet::Range& columns, double chosenPoints, double drawnForPoints);
+
 // Wraps the heading of `area` (its top-left cell's text) and widens the area's last column
 // where the heading's longest word is wider than the area, so the heading reads whole.
 void WrapHeadingWhole(sheet::Range area);

@@ -80,6 +80,26 @@ bool WidenToContent(sheet::Range area) {
     return true;
 }
 
+void NarrowForSmallerText(const sheet::Range& columns, double chosenPoints,
+                          double drawnForPoints) {
+    // No size chosen (0), the text keeps the size it had. No narrower than for text at the
+    // readable size: a sheet's own captions, which print at that size at least, share the
+    // columns.
+    if (chosenPoints <= 0.0) {
+        return;
+    }
+    chosenPoints = std::max(chosenPoints, kReadablePoints);
+    if (chosenPoints >= drawnForPoints) {
+        return;
+    }
+    const sheet::Worksheet ws = columns.worksheet();
+    const sheet::CellRect rect = columns.rect();
+    for (int c = rect.left; c <= rect.right; ++c) {
+        sheet::Range column = ws.Columns(c);
+        column.setColumnWidth(column.columnWidth() * chosenPoints / drawnForPoints);
+    }
+}
+
 void WrapHeadingWhole(sheet::Range area) {
     area.setWrapText(true);
     WidenToLongestWord(area);

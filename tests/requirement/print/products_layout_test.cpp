@@ -430,6 +430,22 @@ TEST_F(ProductsLayoutTest, InStripsTheTextPrintsReadablyWithTheWholeHeaderOnTheF
     EXPECT_EQ(name.rect().right, firstPage);
 }
 
+// A smaller general font prints the table of thirty products on no more pages than the default:
+// its columns, drawn for the default size, narrow with it, so the larger scale its text needs to
+// read still holds as many of them on a page; every text shows whole.
+TEST_F(ProductsLayoutTest, ASmallerFontPrintsOnNoMorePagesThanTheDefault) {
+    AddProducts(27);
+    const int atDefault = paper::PrintedPages(Print(false, true));
+    for (const char* size : {"7", "6"}) {
+        SCOPED_TRACE(size);
+        settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
+                               QString::fromUtf8(size));
+        const sheet::Worksheet ws = Print(false, true);
+        EXPECT_LE(paper::PrintedPages(ws), atDefault);
+        EXPECT_EQ(PrintoutFitFaults(book_).join(u'\n'), QString());
+    }
+}
+
 // At a large general font a strip holds a few products only: the header's right side stands
 // above the title within the first page, the costs and the INN under the code box, the
 // director over the title; the dishes' names wrap rather than being cut at their column's edge.
