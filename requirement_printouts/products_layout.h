@@ -23,6 +23,8 @@ inline constexpr const char* kDishNamesHeading = "Наименование бл�
 struct ProductsTableRows {
     int codeRow = 0;
     int signatureTop = 0;
+    // The smallest of the sizes the user chose for the table's text, in points.
+    double chosenPoints = 0.0;
 };
 
 // The table from row 15 and the signatures; `printBrut` prints gross quantities.

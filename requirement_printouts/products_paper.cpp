@@ -452,6 +452,17 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         // The signatures on the page of the codes and totals, or where those and the heading
         // over them are taller than a page, of the totals' last row.
         const int totalRow = rows.signatureTop + narrow.added - 1;
+        // Where even the totals' last row and the signatures under the heading are taller than
+        // a page (the user's large sizes), the sheet prints as small as holds them while the
+        // text the user sized still reads.
+        if (!paper::RowsFitOnOnePage(ws, totalRow, signatureEnd)) {
+            paper::PrintOnePageAcrossAtOwnScale(ws, narrow.lastColumn);
+            if (!paper::ScaleToKeepRowsOnOnePage(ws, codeRow, signatureEnd, narrow.lastColumn,
+                                                 rows.chosenPoints)) {
+                paper::ScaleToKeepRowsOnOnePage(ws, totalRow, signatureEnd, narrow.lastColumn,
+                                                rows.chosenPoints);
+            }
+        }
         paper::KeepRowsOnOnePage(
             ws, paper::RowsFitOnOnePage(ws, codeRow, signatureEnd) ? codeRow : totalRow,
             signatureEnd);

@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -9,6 +9,8 @@
 #include "common/main_window_port.h"
 #include "common/sheet_helpers.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
+#include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/print_data.h"
 #include "requirement_printouts/products_layout.h"
@@ -21,6 +23,12 @@ constexpr int kFirstProductColumn = 9;
 // The dishes' names, the portions, the outputs and the products' columns, which the template
 // draws for text of the default general size.
 constexpr int kDishNameColumn = 6;
+// The types' ids, whose column goes before printing.
+constexpr int kKeyColumn = 2;
+// The share of a page turned beyond which the dish rows' names stand their captions upright.
+constexpr double kNamesShareOfAPage = 0.6;
+// The portions, then the outputs.
+constexpr int kPortionsColumn = 7;
 
 class TableWriter {
 public:
@@ -66,7 +74,10 @@ public:
         ws_.Rows(productIdRow_).Delete();
         const int signatureTop = codeRow_ + static_cast<int>(categories_.size()) + 2;
         PutSignatures(run_.database, run_.workbook, signatureTop);
-        return {codeRow_, signatureTop};
+        return {codeRow_, signatureTop,
+                ChosenTablePoints(FontSizePoints(settings_.general),
+                                  FontSizePoints(settings_.allPortions),
+                                  FontSizePoints(settings_.totals))};
     }
 
 private:
@@ -180,10 +191,17 @@ private:
         for (int c = 4; c <= 8; ++c) {
             paper::WrapHeadingWhole(ws_.Cells(17, c));
         }
-        ws_.Range(15, 4, 15, 8).Merge();
-        Caption(15, 4, "Наименование продуктов");
-        ws_.Range(16, 4, 16, 8).Merge();
-        Caption(16, 4, "Ед. изм.");
+        if (NamesTakeMostOfAPage() && StandCaptionsUpright()) {
+            // The products' heading rows are named over the dishes' names alone.
+            Caption(15, kDishNameColumn, "Наименование продуктов");
+            Caption(16, kDishNameColumn, "Ед. изм.");
+            ws_.Range(15, kDishNameColumn, 16, kDishNameColumn).setWrapText(true);
+        } else {
+            ws_.Range(15, 4, 15, 8).Merge();
+            Caption(15, 4, "Наименование продуктов");
+            ws_.Range(16, 4, 16, 8).Merge();
+            Caption(16, 4, "Ед. изм.");
+        }
         Border(15, 3, codeRow_ - 1, 6);
         Border(15, 7, codeRow_ - 1, 8);
         ws_.Range(codeRow_, 4, codeRow_, 8).Merge();
@@ -195,6 +213,77 @@ private:
         total.setHorizontalAlignment(sheet::HAlign::Center);
         total.setOrientation(90);
         total.setValue("Итого");
+    }
+
+    // Whether the dish rows' names (the columns that stay, to the outputs) take more of a page
+    // turned than kNamesShareOfAPage at the scale a sheet may shrink to: at a large size their
+    // captions' long words set their widths, and each strip would hold little beside them.
+    bool NamesTakeMostOfAPage() const {
+        double names = 0.0;
+        for (int c = 1; c <= 8; ++c) {
+            names += c == kKeyColumn ? 0.0 : sheet::ColumnPixels(ws_.Columns(c).columnWidth());
+        }
+        const double room = paper::PagePixelsAcross(ws_.pageSetup(), true) / paper::kReadableScale;
+        return names > kNamesShareOfAPage * room;
+    }
+
+    // The captions of the columns whose rows hold upright names or figures (the meal, the
+    // type or dish turned upright, the portions, the outputs) stand upright over the heading's
+    // three rows, each on as many lines as it has words; the columns as narrow as those lines
+    // and their rows' texts let them. False, the captions as they were, without a font to
+    // measure.
+    bool StandCaptionsUpright() const {
+        struct Upright {
+            int column;
+            double pixels;
+        };
+        std::vector<Upright> columns;
+        for (int c : {4, 5, kPortionsColumn, kPortionsColumn + 1}) {
+            const sheet::Range caption = ws_.Cells(17, c);
+            const sheet::CellStyle style = caption.style();
+            const std::optional<double> word = sheet::LongestWordPixels(caption.text(), style);
+            const std::optional<int> lines =
+                word ? sheet::WrappedLineCount(caption.text(), style, sheet::CellPixelsFor(*word))
+                     : std::nullopt;
+            const std::optional<double> across =
+                lines ? sheet::UprightLinesPixels(style, *lines) : std::nullopt;
+            // The rows' texts: the portions and outputs across, the names upright, a line high.
+            const std::optional<double> rows =
+                c >= kPortionsColumn ? FiguresPixels(c)
+                                     : sheet::UprightLinesPixels(
+                                           ws_.Cells(kFirstDishRow, c).style(), 1);
+            if (!across || !rows) {
+                return false;
+            }
+            columns.push_back({c, sheet::CellPixelsFor(std::max(*across, *rows))});
+        }
+        for (const Upright& upright : columns) {
+            const int c = upright.column;
+            const QString text = ws_.Cells(17, c).text();
+            ws_.Cells(17, c).ClearContents();
+            sheet::Range caption = ws_.Range(15, c, 17, c);
+            caption.Merge();
+            Caption(15, c, text.toUtf8().constData());
+            caption.setOrientation(90);
+            caption.setWrapText(true);
+            caption.setVerticalAlignment(sheet::VAlign::Center);
+            sheet::Range column = ws_.Columns(c);
+            column.setColumnWidth(paper::StepColumnWidth(
+                column.columnWidth(), false, [&upright](double characters) {
+                    return sheet::ColumnPixels(characters - 0.25) >= upright.pixels;
+                }));
+        }
+        return true;
+    }
+
+    // Pixels of text the widest figure of column `c`'s dish rows takes.
+    std::optional<double> FiguresPixels(int c) const {
+        const std::optional<std::vector<double>> widths =
+            paper::ContentWidths(ws_.Range(kFirstDishRow, c, codeRow_ - 1, c));
+        if (!widths) {
+            return std::nullopt;
+        }
+        return sheet::TextRoom(sheet::ColumnPixels(widths->front()));
     }
 
     void WriteCategoryRows() {

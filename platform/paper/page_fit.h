@@ -59,7 +59,8 @@ void PrintStripsAtReadableScale(sheet::Worksheet ws, int lastColumn);
 void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::vector<int>& starts,
                               double chosenPoints = 0.0, int shrinksTo = 100);
 
-// For a sheet printed at its own scale in strips set by written column breaks: where rows
+// For a sheet printed at its own scale in strips set by written column breaks, or on one page
+// across (PrintsOnePageAcross): where rows
 // `first` to `last` (a table's last rows with the block under them), with the heading rows
 // repeated above them, are taller than a page holds at that scale, it prints at the scale that
 // holds them, a little to spare, where the sheet may shrink to it (PercentShrinkingReadably,

@@ -220,7 +220,8 @@ bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int last
                               double chosenPoints) {
     const PagesDown down(ws);
     sheet::PageSetup page = down.page;
-    if (page.fitToPages || page.columnBreaks.empty()) {
+    // Shrinking a sheet that a program would lay in strips itself may change them.
+    if (page.fitToPages || (page.columnBreaks.empty() && !PrintsOnePageAcross(ws, lastColumn))) {
         return false;
     }
     if (down.fitOnePage(first, last)) {

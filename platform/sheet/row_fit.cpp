@@ -52,11 +52,11 @@ std::optional<double> UprightHeight(const QString& text, const CellStyle& style,
             const double middle = std::floor((low + high) / 2.0);
             const std::optional<int> lines = WrappedLineCount(text, style, CellPixelsFor(middle));
             const std::optional<double> across =
-                lines ? RowHeightForLines(style, *lines) : std::nullopt;
+                lines ? UprightLinesPixels(style, *lines) : std::nullopt;
             if (!across) {
                 return std::nullopt;
             }
-            if (*across / kPointsPerScreenPixel <= areaPixels) {
+            if (*across <= areaPixels) {
                 high = middle;
             } else {
                 low = middle + 1.0;
@@ -164,6 +164,7 @@ bool FitRowsToText(SheetData& sheet) {
         }
         // The heights are set after the row is read: growing rows touches the row store.
         std::vector<std::pair<CellRect, double>> needs;
+        std::vector<std::pair<CellRect, double>> uprightNeeds;
         for (const CellLine::Entry& entry : sheet.rows[r - 1].cells) {
             if (!entry.cell.hasContent()) {
                 continue;
@@ -178,8 +179,20 @@ bool FitRowsToText(SheetData& sheet) {
             if (!need) {
                 return false;
             }
-            needs.emplace_back(area, *need);
+            // An upright text over several rows, which reads along them, grows their last one
+            // by what they lack once this row has grown to its own texts, not for height the
+            // row then has anyway.
+            const bool upright =
+                area.bottom > area.top &&
+                std::abs(sheet.styles().at(sheet.styleOf(r, entry.column)).rotation) == 90;
+            if (upright) {
+                uprightNeeds.emplace_back(area, *need);
+            } else {
+                needs.emplace_back(area, *need);
+            }
         }
+        needs.insert(needs.end(), uprightNeeds.begin(), uprightNeeds.end());
+        uprightNeeds.clear();
         for (const auto& [area, need] : needs) {
             double have = 0.0;
             int last = 0;

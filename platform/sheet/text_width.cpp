@@ -265,4 +265,9 @@ std::optional<double> RowHeightForLines(const CellStyle& style, int lines) {
     return pixels * kPointsPerPixel;
 }
 
+std::optional<double> UprightLinesPixels(const CellStyle& style, int lines) {
+    const std::optional<double> points = RowHeightForLines(style, lines);
+    return points ? std::optional<double>(*points / kPointsPerPixel) : std::nullopt;
+}
+
 }  // namespace sheet

@@ -45,5 +45,8 @@ std::optional<int> WrappedLineCount(const QString& text, const CellStyle& style,
 // Points of row height that show `lines` lines in `style`. Nothing when no font can be
 // measured.
 std::optional<double> RowHeightForLines(const CellStyle& style, int lines);
+// Pixels across that `lines` lines of text in `style` take turned upright: a row's height of them
+// on its side.
+std::optional<double> UprightLinesPixels(const CellStyle& style, int lines);
 
 }  // namespace sheet

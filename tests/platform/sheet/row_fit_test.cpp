@@ -148,6 +148,22 @@ TEST_F(RowFitTest, AMergedAreaOfSeveralRowsGrowsByItsLastShownRow) {
     EXPECT_DOUBLE_EQ(saved.Rows(6).rowHeight(), 15.0);
 }
 
+// An upright text over two rows reads along both: their top row first grows to its own taller
+// text right of it, and the rows under it stay as they were rather than grown for height the top
+// row then has anyway.
+TEST_F(RowFitTest, AnUprightAreaGrowsOnlyByWhatItsRowsLackOnceTheTopRowFitsItsOwnTexts) {
+    ws.Cells(2, 1).setValue(kLongName);
+    ws.Range(2, 1, 3, 1).Merge();
+    ws.Cells(2, 1).setOrientation(90);
+    ws.Cells(2, 2).setValue(QStringLiteral("масло ").repeated(15));
+
+    const sheet::Workbook read = SavedAndRead();
+    const sheet::Worksheet saved = read.ActiveSheet();
+    EXPECT_EQ(PrintoutFitFaults(read), QStringList());
+    EXPECT_GT(saved.Rows(2).rowHeight(), 100.0);
+    EXPECT_DOUBLE_EQ(saved.Rows(3).rowHeight(), 15.0);
+}
+
 TEST_F(RowFitTest, UprightTextGetsTheHeightItReadsAlong) {
     ws.Cells(2, 2).setValue(QStringLiteral("Энергетическая ценность, ккал"));
     ws.Cells(2, 2).setOrientation(90);

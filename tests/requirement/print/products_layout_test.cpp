@@ -446,6 +446,44 @@ TEST_F(ProductsLayoutTest, ASmallerFontPrintsOnNoMorePagesThanTheDefault) {
     }
 }
 
+// At the largest general font the captions' long words would make the dish rows' names most of
+// a page: the captions of the meal, the type, the portions and the output stand upright over the
+// heading's three rows, "Наименование продуктов" and "Ед. изм." over the dishes' names; at the
+// default size they stand across under the products' heading. Either way every text shows whole,
+// and the signatures share the page of the totals' last row.
+TEST_F(ProductsLayoutTest, AtTheLargestFontTheRowNamesCaptionsStandUpright) {
+    for (const bool largest : {false, true}) {
+        SCOPED_TRACE(largest);
+        settings::WriteSetting(QLatin1String(settings::kUserSection), QStringLiteral("Schrif"),
+                               largest ? QStringLiteral("25") : QStringLiteral("8"));
+        const sheet::Worksheet ws = Print(false, true);
+        const auto [heading, headingColumn] = Find(ws, QStringLiteral("Наименование продуктов"));
+        ASSERT_GT(heading, 0);
+        EXPECT_EQ(headingColumn, largest ? 5 : 3);
+        for (const char* text :
+             {"Прием пищи", "Тип довольствующегося", "Количество порций", "Выход - вес"}) {
+            const auto [row, column] = Find(ws, QString::fromUtf8(text));
+            const sheet::Range caption = ws.Cells(row, column);
+            EXPECT_EQ(row, largest ? heading : heading + 2) << text;
+            EXPECT_EQ(caption.style().rotation, largest ? 90 : 0) << text;
+            EXPECT_EQ(caption.MergeArea().rect().bottom, heading + 2) << text;
+        }
+        if (largest) {
+            double names = 0.0;
+            for (int c = 1; c <= 7; ++c) {
+                names += sheet::ColumnPixels(ws.Columns(c).columnWidth());
+            }
+            EXPECT_LE(names, 0.6 * paper::PagePixelsAcross(ws.pageSetup(), true) /
+                                 paper::kReadableScale);
+        }
+        EXPECT_EQ(PrintoutFitFaults(book_).join(u'\n'), QString());
+        const int accountant = Find(ws, QStringLiteral("Бухгалтер")).first;
+        const int storekeeper = Find(ws, QStringLiteral("Кладовщик")).first;
+        ASSERT_GT(accountant, heading);
+        EXPECT_TRUE(paper::RowsFitOnOnePage(ws, accountant - 1, storekeeper + 2));
+    }
+}
+
 // At a large general font a strip holds a few products only: the header's right side stands
 // above the title within the first page, the costs and the INN under the code box, the
 // director over the title; the dishes' names wrap rather than being cut at their column's edge.
