@@ -525,7 +525,8 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     // The signatures end the document: on the last strip, under the table's last rows there.
     paper::EndWithBlockOnLastStrip(ws, lastColumn, kHeadRows + 1 + shifted,
                                    {rows.signatureTop + shifted, kRowNamesRight + 1, signatureEnd,
-                                    kRowNamesRight + kStackedSignatureColumns});
+                                    kRowNamesRight + kStackedSignatureColumns},
+                                   rows.chosenPoints);
     const std::optional<int> lastDish = KeepDishesOnPages(ws, kHeadRows + 1 + shifted, codeRow);
     // The codes, the totals and the signatures on one page with the last two rows, whose names
     // tell the page's rows, and the whole dish of those.
