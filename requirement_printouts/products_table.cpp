@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kFirstDishRow = 18;
 constexpr int kFirstProductColumn = 9;
-// The dishes' names, the portions, the outputs and the products' columns, which the template
-// draws for text of the default general size.
+// The dishes' names: the first of the columns (then the portions, the outputs and the
+// products') that the template draws for text of the default general size.
 constexpr int kDishNameColumn = 6;
 // The types' ids, whose column goes before printing.
 constexpr int kKeyColumn = 2;
@@ -171,7 +171,7 @@ private:
         }
     }
 
-    void Caption(int row, int column, const char* text) const {
+    void Caption(int row, int column, const QString& text) const {
         sheet::Range cell = ws_.Cells(row, column);
         Sized(cell, settings_.general);
         cell.font().setBold(true);
@@ -263,7 +263,7 @@ private:
             ws_.Cells(17, c).ClearContents();
             sheet::Range caption = ws_.Range(15, c, 17, c);
             caption.Merge();
-            Caption(15, c, text.toUtf8().constData());
+            Caption(15, c, text);
             caption.setOrientation(90);
             caption.setWrapText(true);
             caption.setVerticalAlignment(sheet::VAlign::Center);

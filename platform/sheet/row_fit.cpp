@@ -192,7 +192,6 @@ bool FitRowsToText(SheetData& sheet) {
             }
         }
         needs.insert(needs.end(), uprightNeeds.begin(), uprightNeeds.end());
-        uprightNeeds.clear();
         for (const auto& [area, need] : needs) {
             double have = 0.0;
             int last = 0;

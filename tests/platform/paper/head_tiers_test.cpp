@@ -200,18 +200,15 @@ TEST(HeadTiersTest, BlocksPastCaptionsTooWideForThePageStandInTiersBesideTheName
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Columns(1, 12).setColumnWidth(14);
-        const auto caption = [&](int top, int left, int bottom, int right, const char* text) {
-            WriteCaption(ws, {top, left, bottom, right}, text);
-        };
-        caption(1, 1, 2, 2, "Категория");
-        caption(1, 3, 2, 3, "Код");
-        caption(1, 4, 2, 5, "Примечание");
-        caption(3, 1, 3, 2, "ясли");
-        caption(4, 1, 4, 2, "сад");
+        WriteCaption(ws, {1, 1, 2, 2}, "Категория");
+        WriteCaption(ws, {1, 3, 2, 3}, "Код");
+        WriteCaption(ws, {1, 4, 2, 5}, "Примечание");
+        WriteCaption(ws, {3, 1, 3, 2}, "ясли");
+        WriteCaption(ws, {4, 1, 4, 2}, "сад");
         ws.Range(3, 4, 3, 5).Merge();
         ws.Range(4, 4, 4, 5).Merge();
-        caption(1, 6, 1, 7, "Плановая");
-        caption(1, 8, 1, 9, "Фактическая");
+        WriteCaption(ws, {1, 6, 1, 7}, "Плановая");
+        WriteCaption(ws, {1, 8, 1, 9}, "Фактическая");
         for (int c = 6; c <= 9; c += 2) {
             ws.Cells(2, c).setValue(QStringLiteral("на 1"));
             ws.Cells(2, c + 1).setValue(QStringLiteral("на всех"));
@@ -263,14 +260,11 @@ TEST(HeadTiersTest, BlocksOfDifferentWidthsStandInTiersBesideTheNames) {
     sheet::Workbook book;
     sheet::Worksheet ws = book.ActiveSheet();
     ws.Columns(1, 10).setColumnWidth(14);
-    const auto caption = [&](int top, int left, int bottom, int right, const char* text) {
-        WriteCaption(ws, {top, left, bottom, right}, text);
-    };
-    caption(1, 1, 2, 2, "Категория");
-    caption(3, 1, 3, 2, "ясли");
-    caption(1, 3, 2, 3, "Цена");
-    caption(1, 4, 2, 6, "Количество");
-    caption(1, 7, 2, 8, "Сумма");
+    WriteCaption(ws, {1, 1, 2, 2}, "Категория");
+    WriteCaption(ws, {3, 1, 3, 2}, "ясли");
+    WriteCaption(ws, {1, 3, 2, 3}, "Цена");
+    WriteCaption(ws, {1, 4, 2, 6}, "Количество");
+    WriteCaption(ws, {1, 7, 2, 8}, "Сумма");
     ws.Range(3, 4, 3, 6).Merge();
     ws.Range(3, 7, 3, 8).Merge();
     ws.Range(1, 1, 3, 8).setTableLines(sheet::BorderLine::Thin, sheet::BorderLine::Thin);
