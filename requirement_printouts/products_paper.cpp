@@ -334,9 +334,11 @@ int BlocksRight(const sheet::Worksheet& ws, int top, int firstBlock) {
 
 // Cost blocks wider than the first page across (a day of many types of eaters): those past it
 // go in tiers under the others, so that the whole head prints on page 1 (with the sheet's rows to
-// `firstRows`, the table's heading and first rows), and the title over them ends with them.
-// Answers the rows inserted under the blocks.
-int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, int firstRows) {
+// `firstRows`, the table's heading and first rows), and the title over them ends with them; the
+// sheet smaller where the head's tiers alone are taller than a page, while the text of
+// `chosenPoints` reads. Answers the rows inserted under the blocks.
+int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, int firstRows,
+                              double chosenPoints) {
     const int top = kBlocksTop + added;
     const int captions = ColumnOf(ws, top, "Тип довольствующихся");
     if (captions == 0) {
@@ -370,9 +372,14 @@ int WrapCostBlocksOnFirstPage(sheet::Worksheet ws, int lastColumn, int added, in
         };
         tiers = wrap();
         // Still too tall at the largest sizes: the blocks' rows merged in pairs take a line's
-        // height rather than two rows' each.
+        // height rather than two rows' each, and the sheet prints as much smaller as holds the
+        // head on page 1, where the user's sizes still read.
         if (tiers == 0 && paper::ShortenMergedRowsToText(ws, top, bottom)) {
             tiers = wrap();
+        }
+        if (tiers == 0) {
+            tiers = paper::WrapBlocksIntoTiers(ws, blocks, firstBlock, kBlockColumns, pageEnd,
+                                               bottom, chosenPoints);
         }
     }
     const int titleRow = kTitleRow + added;
@@ -506,7 +513,8 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     constexpr int kFirstDishes = 2;
     const int shifted =
         added + WrapCostBlocksOnFirstPage(ws, lastColumn, added,
-                                          heading ? heading->bottom + kFirstDishes : 0);
+                                          heading ? heading->bottom + kFirstDishes : 0,
+                                          rows.chosenPoints);
     const int codeRow = rows.codeRow + shifted;
     const int signatureEnd = rows.signatureTop + shifted + kStackedSignatureRows - 1;
     const int body = heading ? ws.pageSetup().repeatRows->bottom + 1 : codeRow;

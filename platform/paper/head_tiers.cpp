@@ -60,7 +60,7 @@ bool PullBlocksOverCaptions(sheet::Worksheet ws, const sheet::CellRect& table, i
 }
 
 int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
-                        int blockWidth, int lastColumn, int keepWith) {
+                        int blockWidth, int lastColumn, int keepWith, double chosenPoints) {
     if (table.right <= lastColumn || blockWidth < 1) {
         return 0;
     }
@@ -76,8 +76,16 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
     const PagesDown down(ws);
     const double height = down.height(1, keepWith) +
                           (tiers - 1) * down.height(table.top, std::min(table.bottom, keepWith));
+    // A sheet at its own scale may print as much smaller as holds them, while the text of the
+    // size the user chose still reads.
+    int shrinkTo = 0;
     if (height > down.pageHeight) {
-        return 0;
+        const int holding = down.percentHolding(height, kRowsSlack);
+        if (chosenPoints <= 0.0 || down.page.fitToPages || holding >= down.page.scale ||
+            holding < PercentPrintingReadably(chosenPoints)) {
+            return 0;
+        }
+        shrinkTo = holding;
     }
     ws.Rows(table.bottom + 1, table.bottom + added).Insert();
     // The rows inserted take the look of the row above: the tiers start from empty, plain cells.
@@ -99,6 +107,15 @@ int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int f
         }
     }
     ws.FollowMovedCells(moved);
+    if (shrinkTo > 0) {
+        sheet::PageSetup page = ws.pageSetup();
+        page.scale = shrinkTo;
+        ws.setPageSetup(page);
+        // The sheet's smaller text, its header and its footer still read at the new scale.
+        const int printedTo = ws.LastCell().column();
+        RaiseTextBelowReadable(ws, printedTo, chosenPoints);
+        RaiseHeaderFooterBelowReadable(ws, printedTo);
+    }
     return added;
 }
 

@@ -287,9 +287,12 @@ bool WidenBlockToTexts(sheet::Worksheet ws, const sheet::CellRect& block);
 // move, in rows inserted under the table, beside a copy of its captions, as many to a tier as fit
 // there; formulas that refer to a moved block follow it. Answers the rows inserted: none where the
 // table fits, where not one block fits beside its captions, or where the sheet's rows 1 to
-// `keepWith` (the head and the first rows under it) would no longer print on one page.
+// `keepWith` (the head and the first rows under it) would no longer print on one page. With
+// `chosenPoints`, a sheet printed at its own scale on which they would not prints as much
+// smaller as holds them (a little to spare) where the text of that size still reads, its own
+// smaller text, its header and its footer raised to read there (RaiseTextBelowReadable).
 int WrapBlocksIntoTiers(sheet::Worksheet ws, const sheet::CellRect& table, int firstBlock,
-                        int blockWidth, int lastColumn, int keepWith);
+                        int blockWidth, int lastColumn, int keepWith, double chosenPoints = 0.0);
 
 // The like table's blocks (from `firstBlock` to `table.right`) move `shift` columns left, over
 // the captions' last columns, whose merged areas then end before them and wrap their text: a

@@ -83,6 +83,63 @@ TEST(HeadTiersTest, BlocksPastThePageWrapIntoTiersAndTheirSumsFollow) {
     }
 }
 
+// The head's rows taller than the rest of the page holds once the blocks wrap one to a tier (four
+// tiers of three 85-point rows): a sheet at its own scale prints as much smaller as holds them
+// where the size the user chose still reads, its smaller caption raised to read there; a sheet
+// fitted to its pages, a size that would print too small, or no size given leave it as written.
+TEST(HeadTiersTest, TiersTallerThanAPageShrinkASheetAtItsOwnScaleWhileTheChosenSizeReads) {
+    struct Case {
+        const char* name;
+        double chosenPoints;
+        double rowHeight;
+        bool fitted;
+        int added;
+    };
+    const Case cases[] = {
+        {"shrunk to hold them", 10.0, 85.0, false, 9},
+        {"no size given", 0.0, 85.0, false, 0},
+        {"the chosen size would not read", 10.0, 200.0, false, 0},
+        {"fitted to its pages", 10.0, 85.0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        WriteCaption(ws, {1, 1, 1, 2}, "Тип довольствующихся");
+        WriteCaption(ws, {2, 1, 2, 2}, "Количество");
+        WriteCaption(ws, {3, 1, 3, 2}, "Стоимость");
+        ws.Cells(2, 1).font().setSize(6);
+        const char* names[] = {"ясли", "сад", "сотр", "Всего"};
+        for (int k = 0; k < 4; ++k) {
+            WriteCaption(ws, {1, 3 + 2 * k, 1, 4 + 2 * k}, names[k]);
+            ws.Range(1, 3 + 2 * k, 1, 4 + 2 * k).font().setSize(10);
+        }
+        for (int r = 1; r <= 3; ++r) {
+            ws.Rows(r).setRowHeight(c.rowHeight);
+        }
+        sheet::PageSetup page = ws.pageSetup();
+        // Fitted one page across and as many down as it takes, as a program lays strips.
+        page.fitToPages = c.fitted;
+        page.fitHeight = 0;
+        ws.setPageSetup(page);
+
+        EXPECT_EQ(paper::WrapBlocksIntoTiers(ws, {1, 1, 3, 10}, 3, 2, 4, 3, c.chosenPoints),
+                  c.added);
+
+        const int scale = ws.pageSetup().scale;
+        if (c.added == 0) {
+            EXPECT_EQ(scale, 100);
+            EXPECT_EQ(ws.Cells(1, 9).text(), QStringLiteral("Всего"));
+            continue;
+        }
+        EXPECT_EQ(ws.Cells(10, 3).text(), QStringLiteral("Всего"));
+        EXPECT_LT(scale, 100);
+        EXPECT_GE(scale, paper::PercentPrintingReadably(c.chosenPoints));
+        EXPECT_EQ(paper::PagesDownAt(ws, scale / 100.0), 1);
+        EXPECT_TRUE(paper::PrintsReadably(ws.Cells(2, 1).style().fontSize, scale / 100.0));
+    }
+}
+
 constexpr const char* kBlockNames[] = {"ясли", "сад", "Всего"};
 
 // The captions merged over columns 1-4 in rows 1-2, then three blocks of two columns from 5
