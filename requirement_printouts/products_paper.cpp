@@ -1,10 +1,12 @@
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/page_rules.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/products_layout.h"
@@ -210,11 +212,47 @@ void PullHeaderSideLeft(sheet::Worksheet ws, int codesColumn, int codes, int blo
                          codesColumn - codes);
 }
 
+// A first page across too narrow for the header's right side even above the title (the row
+// names and the head's figures at the largest sizes): the sheet is fitted to fewer pages across,
+// each printing smaller, until the first holds the codes' column `needed`, while the text of
+// `chosenPoints` still reads; its smaller captions are then raised to read at that scale, so that
+// the strips laid later keep it. Answers the codes' column the first page then holds (`codes`,
+// the sheet as it was, where no scale that reads holds `needed`).
+int FitMorePagesAcrossForHeaderSide(sheet::Worksheet ws, int lastColumn, int codes, int needed,
+                                    double chosenPoints,
+                                    const std::function<int()>& codesOnFirstPage) {
+    const sheet::PageSetup before = ws.pageSetup();
+    if (!before.fitToPages || chosenPoints <= 0.0) {
+        return codes;
+    }
+    const int least = paper::PercentPrintingReadably(chosenPoints);
+    sheet::PageSetup page = before;
+    int holds = codes;
+    while (holds < needed && page.fitWidth > 1) {
+        --page.fitWidth;
+        ws.setPageSetup(page);
+        if (paper::PrintScale(ws, page, lastColumn) * 100.0 < least) {
+            break;
+        }
+        holds = codesOnFirstPage();
+    }
+    if (holds < needed) {
+        ws.setPageSetup(before);
+        return codes;
+    }
+    paper::RaiseTextBelowReadable(ws, lastColumn, chosenPoints);
+    // The rows take the heights their raised text needs before the side moves into rows inserted
+    // over the title, which take the look of the row above them.
+    ws.FitRowsToText();
+    return codesOnFirstPage();
+}
+
 // The header's right side, written for a page as wide as the whole table, comes within the
 // first page across: the code box at its right edge, the director's name above it, the
 // title's number and the date and costs left of it, none of them over the cost blocks; on a
 // page too narrow for that, above the title. Answers the rows inserted above the title.
-int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWidth) {
+int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWidth,
+                          double chosenPoints) {
     const int codesColumn = ColumnOf(ws, kTitleRow, "Коды");
     if (codesColumn == 0) {
         return 0;
@@ -247,6 +285,10 @@ int KeepHeaderOnFirstPage(sheet::Worksheet ws, int lastColumn, bool tableSetsWid
         // that the codes are reckoned beside them and still print on the first page.
         if (WidenForFiguresAboveTitle(ws, kRowNamesRight + 1)) {
             codes = codesOnFirstPage();
+        }
+        if (const int needed = kRowNamesRight + 1 + kCostToFigures; codes < needed) {
+            codes = FitMorePagesAcrossForHeaderSide(ws, lastColumn, codes, needed, chosenPoints,
+                                                    codesOnFirstPage);
         }
         return StackHeaderSideOverTitle(ws, codesColumn, codes, codesWidth, kRowNamesRight + 1);
     }
@@ -494,7 +536,8 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     for (int c = 2; c <= kRowNamesRight; ++c) {
         ws.Range(1, 2, kHeadRows, 2).Insert();
     }
-    const int added = KeepHeaderOnFirstPage(ws, lastColumn, TableSetsWidth(ws, lastColumn));
+    const int added =
+        KeepHeaderOnFirstPage(ws, lastColumn, TableSetsWidth(ws, lastColumn), rows.chosenPoints);
     ShowHeadTextsWhole(ws, kHeadRows + added, kRowNamesRight + 1, ws.LastCell().column());
     // The dates and the cost show whole in the columns they have moved to.
     paper::WidenColumnsToFigures(
@@ -511,6 +554,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     NarrowToStripMargins(ws);
     // The table's first dishes print under the head, their names telling the figures there.
     constexpr int kFirstDishes = 2;
+    const int laidAt = ws.pageSetup().scale;
     const int shifted =
         added + WrapCostBlocksOnFirstPage(ws, lastColumn, added,
                                           heading ? heading->bottom + kFirstDishes : 0,
@@ -530,11 +574,23 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     if (const std::optional<sheet::CellRect> repeated = ws.pageSetup().repeatRows) {
         paper::KeepRowsOnOnePage(ws, repeated->top, repeated->bottom + 1);
     }
+    // Printed smaller for the head's tiers, each strip holds more of the table, where the last
+    // one then still holds the signatures.
+    const sheet::PageSetup laid = ws.pageSetup();
+    const bool relaid = laid.scale < laidAt &&
+                        paper::LayStripsAgainAtScale(ws, lastColumn, kHeadRows + 1 + shifted);
     // The signatures end the document: on the last strip, under the table's last rows there.
-    paper::EndWithBlockOnLastStrip(ws, lastColumn, kHeadRows + 1 + shifted,
-                                   {rows.signatureTop + shifted, kRowNamesRight + 1, signatureEnd,
-                                    kRowNamesRight + kStackedSignatureColumns},
-                                   rows.chosenPoints);
+    const auto endWithSignatures = [&] {
+        return paper::EndWithBlockOnLastStrip(
+            ws, lastColumn, kHeadRows + 1 + shifted,
+            {rows.signatureTop + shifted, kRowNamesRight + 1, signatureEnd,
+             kRowNamesRight + kStackedSignatureColumns},
+            rows.chosenPoints);
+    };
+    if (!endWithSignatures() && relaid) {
+        ws.setPageSetup(laid);
+        endWithSignatures();
+    }
     const std::optional<int> lastDish = KeepDishesOnPages(ws, kHeadRows + 1 + shifted, codeRow);
     // The codes, the totals and the signatures on one page with the last two rows, whose names
     // tell the page's rows, and the whole dish of those.

@@ -94,6 +94,12 @@ void RaiseTextBelowReadable(sheet::Worksheet ws, int lastColumn, double chosenPo
 // on as many where its rows run past a page down. A sheet not printed in strips stays as it is.
 void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow, int tableBottom);
 
+// The like strips of a sheet that has since printed smaller (shrunk to hold its head on the first
+// page) are laid again at its scale, each filled as EndStripsBetweenHeadings fills them, so that
+// no page prints with room for more of the table. False, the sheet as it was, where it is not
+// printed in written strips at its own scale.
+bool LayStripsAgainAtScale(sheet::Worksheet ws, int lastColumn, int headingRow);
+
 // The pages down a sheet's rows print on at `scale`, as a spreadsheet program lays them out:
 // the repeated heading on every page, a page ending where the next row would run past it or at a
 // written break. The rows first take the heights the saved file will have.

@@ -162,28 +162,50 @@ void BreakStripsBetweenBlocks(sheet::Worksheet ws, int lastColumn, const std::ve
     ws.setPageSetup(page);
 }
 
+namespace {
+
+// The written breaks that end strips between the merged areas of row `headingRow` at the scale
+// `percent`, each strip filled: a strip may end after a merged heading's last column, or any
+// column under no heading; the columns as the office program prints them, so that it breaks no
+// strip once more. Empty columns past the last heading print nothing: they neither overflow nor
+// need a strip.
+class BreaksBetweenHeadings {
+public:
+    BreaksBetweenHeadings(const sheet::Worksheet& ws, const sheet::PageSetup& page, int lastColumn,
+                          int headingRow)
+        : page_(page) {
+        int tableRight = lastColumn;
+        while (tableRight > 1 && ws.Cells(headingRow, tableRight).MergeArea().text().isEmpty()) {
+            --tableRight;
+        }
+        const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, tableRight);
+        groups_ = MergedAreaBlocks(ws, widths, headingRow, tableRight);
+        repeated_ = widths.repeated(page);
+    }
+
+    std::vector<int> at(int percent) const {
+        // The strips print at the written scale `percent`: the exact room, not a fitted sheet's.
+        sheet::PageSetup own = page_;
+        own.fitToPages = false;
+        return LayStrips(groups_, StripRoom(own, percent / 100.0), repeated_).breaks;
+    }
+
+private:
+    sheet::PageSetup page_;
+    std::vector<ColumnBlock> groups_;
+    double repeated_ = 0.0;
+};
+
+}  // namespace
+
 void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRow,
                               int tableBottom) {
     sheet::PageSetup page = ws.pageSetup();
     if (!page.fitToPages || page.fitWidth <= 1 || !page.repeatColumns) {
         return;
     }
-    // A strip may end after a merged heading's last column, or any column under no heading; the
-    // columns as the office program prints them, so that it breaks no strip once more. Empty
-    // columns past the last heading print nothing: they neither overflow nor need a strip.
-    int tableRight = lastColumn;
-    while (tableRight > 1 && ws.Cells(headingRow, tableRight).MergeArea().text().isEmpty()) {
-        --tableRight;
-    }
-    const PrintedColumns widths = PrintedColumns::AsTheOfficeProgramPrints(ws, tableRight);
-    const std::vector<ColumnBlock> groups = MergedAreaBlocks(ws, widths, headingRow, tableRight);
-    const double repeated = widths.repeated(page);
-    const auto breaksAt = [&](int percent) {
-        // The strips print at the written scale `percent`: the exact room, not a fitted sheet's.
-        sheet::PageSetup own = page;
-        own.fitToPages = false;
-        return LayStrips(groups, StripRoom(own, percent / 100.0), repeated).breaks;
-    };
+    const BreaksBetweenHeadings breaks(ws, page, lastColumn, headingRow);
+    const auto breaksAt = [&](int percent) { return breaks.at(percent); };
     const double scale = PrintScale(ws, page, lastColumn);
     const int fitted = static_cast<int>(std::floor(scale * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
@@ -214,6 +236,16 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     page.scale = percent;
     page.columnBreaks = breaksAt(percent);
     ws.setPageSetup(page);
+}
+
+bool LayStripsAgainAtScale(sheet::Worksheet ws, int lastColumn, int headingRow) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (page.fitToPages || page.columnBreaks.empty() || !page.repeatColumns) {
+        return false;
+    }
+    page.columnBreaks = BreaksBetweenHeadings(ws, page, lastColumn, headingRow).at(page.scale);
+    ws.setPageSetup(page);
+    return true;
 }
 
 bool ScaleToKeepRowsOnOnePage(sheet::Worksheet ws, int first, int last, int lastColumn,

@@ -217,6 +217,8 @@ constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
     {Kitchen::Week, &kSixes, "299 нетто"},
     {Kitchen::Week, &kSixes, "299 брутто"},
     {Kitchen::Week, &kLargest, "cook"},
+    {Kitchen::Week, &kLargest, "products нетто"},
+    {Kitchen::Week, &kLargest, "products брутто"},
     {Kitchen::Week, &kLargest, "299 нетто"},
     {Kitchen::Week, &kLargest, "299 брутто"},
     {Kitchen::Week, &kLargest, "0504202 нетто"},

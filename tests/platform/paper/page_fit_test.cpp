@@ -773,6 +773,48 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
     }
 }
 
+// The like strips, one heading to a strip at three quarters, printed at half size since: laid
+// again at that scale, each strip holds as many headings as then fit, still ending after one; a
+// sheet fitted to pages or on one page across is left as it is.
+TEST(PageFitTest, StripsPrintedSmallerAreLaidAgainAtTheirScale) {
+    const auto sheetInStrips = [](sheet::Workbook& book) {
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Columns(1, 2).setColumnWidth(10);
+        ws.Columns(3, 12).setColumnWidth(40);
+        for (int column = 3; column <= 12; column += 2) {
+            ws.Range(1, column, 1, column + 1).Merge();
+            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+        }
+        ws.Range(1, 1, 2, 12).font().setSize(8);
+        ws.Cells(2, 12).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitWidth = 2;
+        page.fitHeight = 0;
+        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        ws.setPageSetup(page);
+        return ws;
+    };
+    sheet::Workbook book;
+    sheet::Worksheet ws = sheetInStrips(book);
+    EXPECT_FALSE(paper::LayStripsAgainAtScale(ws, 12, 1));
+    paper::EndStripsBetweenHeadings(ws, 12, 1, 2);
+    ASSERT_EQ(ws.pageSetup().columnBreaks, (std::vector<int>{5, 7, 9, 11}));
+    sheet::PageSetup page = ws.pageSetup();
+    page.scale = 50;
+    ws.setPageSetup(page);
+
+    EXPECT_TRUE(paper::LayStripsAgainAtScale(ws, 12, 1));
+
+    EXPECT_EQ(ws.pageSetup().columnBreaks, (std::vector<int>{7, 11}));
+    EXPECT_EQ(ws.pageSetup().scale, 50);
+    page.columnBreaks.clear();
+    ws.setPageSetup(page);
+    EXPECT_FALSE(paper::LayStripsAgainAtScale(ws, 12, 1));
+}
+
 // Two strips of 8-point text at about 92 %, the templates' Arial 10 the standard font: rows that
 // run just past a page down there print on one page at a smaller readable scale, still in two
 // strips; rows that fit stay at the larger scale; rows on two pages down at every readable scale
