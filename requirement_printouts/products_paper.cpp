@@ -36,19 +36,27 @@ constexpr int kHeadingRows = 3;
 constexpr int kDishColumn = 4;
 
 // Keeps each dish's rows, under the table's heading from row `headingTop` down to the codes' row,
-// on one page, its name standing over them beside its figures; answers the last dish's first row.
-// Nothing where the table groups by eater types, whose rows take many pages.
+// on one page, its name standing over them beside its figures, and so the rows of a meal or an
+// eater type whose name a part of them would not show whole (above the last dish, which the
+// totals keep with them); answers the last dish's first row. Where the table groups by eater
+// types, whose rows take many pages, only those names' rows are kept (nothing answered).
 std::optional<int> KeepDishesOnPages(sheet::Worksheet ws, int headingTop, int codeRow) {
     const int captionRow = headingTop + kHeadingRows - 1;
-    if (ws.Cells(captionRow, kDishColumn).text() != QString::fromUtf8(kDishNamesHeading)) {
-        return std::nullopt;
-    }
+    const bool byDishes =
+        ws.Cells(captionRow, kDishColumn).text() == QString::fromUtf8(kDishNamesHeading);
     // The first dish stays with the heading over it.
     std::vector<int> starts{headingTop};
-    for (int r = captionRow + 2; r < codeRow; ++r) {
+    for (int r = captionRow + 2; byDishes && r < codeRow; ++r) {
         if (ws.Cells(r, kDishColumn).MergeArea().rect().top == r) {
             starts.push_back(r);
         }
+    }
+    constexpr int kLastRowsKept = 2;
+    paper::KeepRowLabelsWhole(ws, headingTop, captionRow + 1,
+                              (byDishes ? starts.back() : codeRow - kLastRowsKept) - 1, 1,
+                              kRowNamesRight);
+    if (!byDishes) {
+        return std::nullopt;
     }
     paper::KeepRowBlocksOnPages(ws, starts, codeRow - 1);
     return starts.back();
@@ -472,6 +480,14 @@ void ShowHeadTextsWhole(sheet::Worksheet ws, int bottom, int left, int right) {
     paper::WidenBlockToTexts(ws, {1, left, bottom, right});
 }
 
+// The meals' and the eater types' names, each merged over its rows of the table (its heading
+// from row `headingTop`, down to the codes' row), stand whole on every page their rows print on,
+// not cut at a page's foot and head: laid last, once the pages are as they print.
+void NameMealsOnEveryPage(sheet::Worksheet ws, int headingTop, int codeRow) {
+    paper::SplitRowLabelsAtPageStarts(ws, headingTop + kHeadingRows, codeRow - 1, 1,
+                                      kRowNamesRight);
+}
+
 }  // namespace
 
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
@@ -515,6 +531,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         paper::KeepRowsOnOnePage(
             ws, paper::RowsFitOnOnePage(ws, codeRow, signatureEnd) ? codeRow : totalRow,
             signatureEnd);
+        NameMealsOnEveryPage(ws, kHeadRows + 1 + narrow.added, codeRow);
         return;
     }
     const int lastColumn = ws.LastCell().column();
@@ -525,6 +542,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         KeepDishesOnPages(ws, kHeadRows + 1, rows.codeRow);
         // The signatures on the page of the products' codes and totals.
         paper::KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
+        NameMealsOnEveryPage(ws, kHeadRows + 1, rows.codeRow);
         return;
     }
     // The signature block and the header print once, right of the repeated names; those print
@@ -593,7 +611,13 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     }
     const std::optional<int> lastDish = KeepDishesOnPages(ws, kHeadRows + 1 + shifted, codeRow);
     // The codes, the totals and the signatures on one page with the last two rows, whose names
-    // tell the page's rows, and the whole dish of those.
-    paper::KeepRowsOnOnePage(ws, std::max(body, std::min(codeRow - 2, lastDish.value_or(codeRow))),
+    // tell the page's rows, and the whole dish of those; where those are taller than a page, the
+    // signatures on the page of the totals' last row.
+    const int lastRows = std::max(body, std::min(codeRow - 2, lastDish.value_or(codeRow)));
+    paper::KeepRowsOnOnePage(ws,
+                             paper::RowsFitOnOnePage(ws, lastRows, signatureEnd)
+                                 ? lastRows
+                                 : rows.signatureTop + shifted - 1,
                              signatureEnd);
+    NameMealsOnEveryPage(ws, kHeadRows + 1 + shifted, codeRow);
 }

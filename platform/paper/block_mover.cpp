@@ -1,11 +1,13 @@
 #include "platform/paper/block_mover.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/paper/block_texts.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/pages_down.h"
 #include "platform/sheet/workbook.h"
 
 namespace paper {
@@ -54,6 +56,117 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom) {
                     ws.Cells(area.top, area.left).CopyTo(ws.Cells(area.top, lefts[k]));
                 }
                 ws.Range(area.top, lefts[k], area.bottom, right).Merge();
+            }
+        }
+    }
+}
+
+namespace {
+
+// The labels merged over several rows in columns `left` to `right`, rows `first` to `last`, with
+// a text (not a figure, which is never written twice): each area once, column by column, top to
+// bottom.
+std::vector<sheet::CellRect> RowLabels(const sheet::Worksheet& ws, int first, int last, int left,
+                                       int right) {
+    std::vector<sheet::CellRect> labels;
+    for (int c = left; c <= right; ++c) {
+        for (int r = first; r <= last; ++r) {
+            const sheet::CellRect area = ws.Cells(r, c).MergeArea().rect();
+            if (area.top != r || area.left != c || area.bottom == area.top || area.bottom > last) {
+                continue;
+            }
+            r = area.bottom;
+            const sheet::Range label = ws.Cells(area.top, area.left);
+            if (!label.text().isEmpty() && !label.value().isNumber()) {
+                labels.push_back(area);
+            }
+        }
+    }
+    return labels;
+}
+
+// The parts of the label `area` on the pages those `starts` begin, from the first row of each, and
+// whether each holds the label's text whole: none where no page begins among its rows or no
+// font measures the text.
+struct LabelParts {
+    std::vector<int> tops;
+    std::vector<bool> holds;
+    int bottom(std::size_t k, const sheet::CellRect& area) const {
+        return k + 1 < tops.size() ? tops[k + 1] - 1 : area.bottom;
+    }
+    bool anyHolds() const { return std::find(holds.begin(), holds.end(), true) != holds.end(); }
+};
+
+LabelParts PartsOnPages(const sheet::Worksheet& ws, const PagesDown& down,
+                        const std::vector<int>& starts, const sheet::CellRect& area) {
+    LabelParts parts;
+    for (const int s : starts) {
+        if (s > area.top && s <= area.bottom) {
+            parts.tops.push_back(s);
+        }
+    }
+    const std::optional<double> need = parts.tops.empty() ? std::nullopt : ws.TextHeight(area);
+    if (!need) {
+        return {};
+    }
+    parts.tops.insert(parts.tops.begin(), area.top);
+    for (std::size_t k = 0; k < parts.tops.size(); ++k) {
+        parts.holds.push_back(down.height(parts.tops[k], parts.bottom(k, area)) / down.scale >=
+                              *need - 0.01);
+    }
+    return parts;
+}
+
+}  // namespace
+
+void KeepRowLabelsWhole(sheet::Worksheet ws, int withFirst, int first, int last, int left,
+                        int right) {
+    // Down the pages, each label as the pages then begin: one kept on a page moves the pages
+    // after it.
+    std::vector<sheet::CellRect> labels = RowLabels(ws, first, last, left, right);
+    std::sort(labels.begin(), labels.end(),
+              [](const sheet::CellRect& a, const sheet::CellRect& b) { return a.top < b.top; });
+    std::unique_ptr<PagesDown> down;
+    std::vector<int> starts;
+    for (const sheet::CellRect& area : labels) {
+        if (!down) {
+            down = std::make_unique<PagesDown>(ws);
+            starts = down->pageStarts(last);
+        }
+        const LabelParts parts = PartsOnPages(ws, *down, starts, area);
+        if (!parts.tops.empty() && !parts.anyHolds()) {
+            KeepRowsOnOnePage(ws, area.top == first ? withFirst : area.top, area.bottom);
+            down.reset();
+        }
+    }
+}
+
+void SplitRowLabelsAtPageStarts(sheet::Worksheet ws, int first, int last, int left, int right) {
+    const PagesDown down(ws);
+    const std::vector<int> starts = down.pageStarts(last);
+    // The labels are found first and split after: splitting re-merges the cells being walked.
+    std::vector<std::pair<sheet::CellRect, LabelParts>> cut;
+    for (const sheet::CellRect& area : RowLabels(ws, first, last, left, right)) {
+        // A label no part holds whole stays as it was, rather than grow the rows it shares with
+        // the table and move the pages.
+        if (LabelParts parts = PartsOnPages(ws, down, starts, area); parts.anyHolds()) {
+            cut.emplace_back(area, std::move(parts));
+        }
+    }
+    for (const auto& [area, parts] : cut) {
+        // Copied onto itself, the part past the first page start is no longer merged with the
+        // rest; each part then takes the label's look and text, and keeps the text where it
+        // reads whole.
+        ws.Range(parts.tops[1], area.left, area.bottom, area.right)
+            .CopyTo(ws.Cells(parts.tops[1], area.left));
+        for (std::size_t k = 1; k < parts.tops.size(); ++k) {
+            ws.Range(area.top, area.left, area.top, area.right)
+                .CopyTo(ws.Cells(parts.tops[k], area.left));
+        }
+        for (std::size_t k = 0; k < parts.tops.size(); ++k) {
+            ws.Range(parts.tops[k], area.left, parts.bottom(k, area), area.right).Merge();
+            if (!parts.holds[k]) {
+                ws.Cells(parts.tops[k], area.left).ClearContents();
             }
         }
     }

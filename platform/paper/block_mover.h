@@ -24,6 +24,20 @@ void RepeatRowNamesAcross(sheet::Worksheet ws, int labelRight, int signatureTop)
 // strip of pages reads it whole.
 void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom);
 
+// The like for labels merged over several rows (a meal's, an eater type's, a dish's; not a
+// figure, which is never written twice) in columns `left` to `right`, rows `first` to `last`, where
+// a page begins among their rows as the sheet prints: each part on a page is merged on its own with
+// the label's look, and shows its text where its rows hold it whole, so that no page shows it cut.
+// A label no part holds whole stays as it is.
+void SplitRowLabelsAtPageStarts(sheet::Worksheet ws, int first, int last, int left, int right);
+
+// The like labels that a page would begin among where no part of them holds their text whole
+// keep their rows on one page (KeepRowsOnOnePage), down the pages as they then begin. A label from
+// row `first` keeps its rows with those from `withFirst` (the table's heading over it). Labels
+// taller than a page are left to break.
+void KeepRowLabelsWhole(sheet::Worksheet ws, int withFirst, int first, int last, int left,
+                        int right);
+
 // Moves `block` left by `shift` columns, with its values, looks and merges; a merged area of the
 // block's rows that reaches into where it lands ends before it, and the columns it leaves are
 // emptied (between its old and new place, past a gap wider than it, only what such an area

@@ -154,6 +154,12 @@ std::size_t TextHeights::KeyHash::operator()(const Key& key) const {
            (std::hash<double>()(key.pixels) * 131U);
 }
 
+std::optional<double> TextHeightOf(SheetData& sheet, const CellRect& area) {
+    NumberLooks looks(sheet.styles());
+    FormulaEvaluator evaluator(sheet);
+    return NeededHeight(sheet, area.top, area.left, area, looks, evaluator);
+}
+
 bool FitRowsToText(SheetData& sheet) {
     NumberLooks looks(sheet.styles());
     // Only heights change as the rows are fitted: what the formulas give stays the same.

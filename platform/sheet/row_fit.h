@@ -39,4 +39,8 @@ private:
 // unchanged from the row it could not measure on, when no font can be measured.
 bool FitRowsToText(SheetData& sheet);
 
+// Points of height the text of the cell at `area`'s top left needs across `area` (its merged
+// area), as FitRowsToText reckons it; nothing when no font can measure it.
+std::optional<double> TextHeightOf(SheetData& sheet, const CellRect& area);
+
 }  // namespace sheet

@@ -145,6 +145,14 @@ bool Worksheet::FitRowsToText() {
     return data && sheet::FitRowsToText(*data);
 }
 
+std::optional<double> Worksheet::TextHeight(const CellRect& area) const {
+    const auto data = lock();
+    if (!data) {
+        return std::nullopt;
+    }
+    return sheet::TextHeightOf(*data, area);
+}
+
 bool Worksheet::Select() {
     const auto sheet = lock();
     if (!sheet || sheet->book() == nullptr) {

@@ -245,6 +245,9 @@ public:
     // Makes every row as tall as its text needs, as saving a workbook does (FitRowsToText), so
     // the heights can be read before then; false when no font can be measured.
     bool FitRowsToText();
+    // Points of height the text of `area`'s top-left cell needs across the area, as
+    // FitRowsToText reckons it; nothing when no font can measure it.
+    std::optional<double> TextHeight(const CellRect& area) const;
     // After blocks of cells were moved (each `rows` down and `columns` right), points every
     // formula's references to their cells, row and column both fixed, where those cells now
     // stand: the formulas keep adding what they added.

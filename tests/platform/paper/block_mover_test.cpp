@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QGuiApplication>
 
 #include "common/sheet_helpers.h"
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/pages_down.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -310,6 +314,80 @@ TEST(BlockMoverTest, ABlockMovesToTheLastStripOnlyWhereItsTextsShowWholeThere) {
         EXPECT_EQ(ws.Cells(5, moved ? 34 : 10).text(), QStringLiteral("(расшифровка подписи)"));
         EXPECT_EQ(ws.Cells(4, moved ? 27 : 3).text(), QStringLiteral("Бухгалтер"));
     }
+}
+
+// A sheet of `rows` rows of `height` points, a mark in column 2 of each, and an upright label in
+// column 1 merged over each of `labels` (first and last row) with its text: the pages it prints on
+// begin at the rows answered.
+std::vector<int> SheetOfLabelledRows(sheet::Worksheet ws, int rows, double height,
+                                     const std::vector<std::pair<int, int>>& labels,
+                                     const char* text) {
+    ws.Rows(1, rows).setRowHeight(height);
+    for (int r = 1; r <= rows; ++r) {
+        ws.Cells(r, 2).setValue(QStringLiteral("x"));
+    }
+    for (const auto& [first, last] : labels) {
+        ws.Range(first, 1, last, 1).Merge();
+        ws.Cells(first, 1).setValue(QString::fromUtf8(text));
+        ws.Cells(first, 1).restyle([](sheet::CellStyle& style) { style.rotation = 90; });
+    }
+    return paper::PagesDown(ws).pageStarts(rows);
+}
+
+// A meal's name over rows a page begins among: over many rows, each page's part shows it whole;
+// over too few for half of them to hold it, its rows are kept on one page instead; where no part
+// would hold it and its rows are not kept, it stays as it was.
+TEST(BlockMoverTest, ARowLabelAPageCutsReadsWholeOnEachPageOrKeepsItsRowsTogether) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        GTEST_SKIP() << "no fonts to measure with";
+    }
+    constexpr int kRows = 120;
+    std::vector<int> starts;
+    {
+        sheet::Workbook plain;
+        starts = SheetOfLabelledRows(plain.ActiveSheet(), kRows, 15, {}, "");
+        ASSERT_GE(starts.size(), 3U);
+    }
+    const int s1 = starts[1];
+    const int s2 = starts[2];
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    // "Обед" over sixteen rows across the first page's foot, "Полдник" over four across the
+    // second's.
+    SheetOfLabelledRows(ws, kRows, 15, {{s1 - 8, s1 + 7}}, "Обед");
+    ws.Range(s2 - 2, 1, s2 + 1, 1).Merge();
+    ws.Cells(s2 - 2, 1).setValue(QStringLiteral("Полдник"));
+    ws.Cells(s2 - 2, 1).restyle([](sheet::CellStyle& style) { style.rotation = 90; });
+    paper::KeepRowLabelsWhole(ws, 1, 1, kRows, 1, 1);
+    const std::vector<int> after = paper::PagesDown(ws).pageStarts(kRows);
+    EXPECT_EQ(std::count(after.begin(), after.end(), s2 - 2), 1);
+    EXPECT_EQ(
+        std::count_if(after.begin(), after.end(), [&](int r) { return r > s2 - 2 && r <= s2 + 1; }),
+        0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), s1), 1);
+
+    paper::SplitRowLabelsAtPageStarts(ws, 1, kRows, 1, 2);
+
+    for (const auto& [first, last] : {std::pair{s1 - 8, s1 - 1}, std::pair{s1, s1 + 7}}) {
+        const sheet::Range part = ws.Cells(first, 1).MergeArea();
+        EXPECT_EQ(part.rect(), (sheet::CellRect{first, 1, last, 1}));
+        EXPECT_EQ(part.text(), QStringLiteral("Обед"));
+        EXPECT_EQ(part.style().rotation, 90);
+    }
+    EXPECT_EQ(ws.Cells(s2 - 2, 1).MergeArea().rect(), (sheet::CellRect{s2 - 2, 1, s2 + 1, 1}));
+
+    // Rows of 20 points: the label holds in both, not in one.
+    sheet::Workbook tight;
+    sheet::Worksheet few = tight.ActiveSheet();
+    const std::vector<int> tallStarts = SheetOfLabelledRows(few, kRows, 20, {}, "");
+    const int start = tallStarts[1];
+    few.Range(start - 1, 1, start, 1).Merge();
+    few.Cells(start - 1, 1).setValue(QStringLiteral("Полдник"));
+    few.Cells(start - 1, 1).restyle([](sheet::CellStyle& style) { style.rotation = 90; });
+    paper::SplitRowLabelsAtPageStarts(few, 1, kRows, 1, 1);
+    EXPECT_EQ(few.Cells(start - 1, 1).MergeArea().rect(),
+              (sheet::CellRect{start - 1, 1, start, 1}));
+    EXPECT_EQ(few.Cells(start - 1, 1).text(), QStringLiteral("Полдник"));
 }
 
 }  // namespace
