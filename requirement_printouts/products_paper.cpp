@@ -34,6 +34,9 @@ constexpr double kStripMargin = 0.6;
 // of the table: the dishes' where the table groups by dishes, else the eater types'.
 constexpr int kHeadingRows = 3;
 constexpr int kDishColumn = 4;
+// The table's last rows the codes, the totals and the signatures keep on their page, whose names
+// tell the page's rows.
+constexpr int kLastRowsWithTotals = 2;
 
 // Keeps each dish's rows, under the table's heading from row `headingTop` down to the codes' row,
 // on one page, its name standing over them beside its figures, and so the rows of a meal or an
@@ -51,9 +54,8 @@ std::optional<int> KeepDishesOnPages(sheet::Worksheet ws, int headingTop, int co
             starts.push_back(r);
         }
     }
-    constexpr int kLastRowsKept = 2;
     paper::KeepRowLabelsWhole(ws, headingTop, captionRow + 1,
-                              (byDishes ? starts.back() : codeRow - kLastRowsKept) - 1, 1,
+                              (byDishes ? starts.back() : codeRow - kLastRowsWithTotals) - 1, 1,
                               kRowNamesRight);
     if (!byDishes) {
         return std::nullopt;
@@ -480,9 +482,9 @@ void ShowHeadTextsWhole(sheet::Worksheet ws, int bottom, int left, int right) {
     paper::WidenBlockToTexts(ws, {1, left, bottom, right});
 }
 
-// The meals' and the eater types' names, each merged over its rows of the table (its heading
-// from row `headingTop`, down to the codes' row), stand whole on every page their rows print on,
-// not cut at a page's foot and head: laid last, once the pages are as they print.
+// The meals', the eater types' and the dishes' names, each merged over its rows of the table (its
+// heading from row `headingTop`, down to the codes' row), stand whole on every page their rows
+// print on, not cut at a page's foot and head: laid last, once the pages are as they print.
 void NameMealsOnEveryPage(sheet::Worksheet ws, int headingTop, int codeRow) {
     paper::SplitRowLabelsAtPageStarts(ws, headingTop + kHeadingRows, codeRow - 1, 1,
                                       kRowNamesRight);
@@ -610,10 +612,11 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         endWithSignatures();
     }
     const std::optional<int> lastDish = KeepDishesOnPages(ws, kHeadRows + 1 + shifted, codeRow);
-    // The codes, the totals and the signatures on one page with the last two rows, whose names
-    // tell the page's rows, and the whole dish of those; where those are taller than a page, the
-    // signatures on the page of the totals' last row.
-    const int lastRows = std::max(body, std::min(codeRow - 2, lastDish.value_or(codeRow)));
+    // The codes, the totals and the signatures on one page with the table's last rows and the
+    // whole dish of those; where those are taller than a page, the signatures on the page of the
+    // totals' last row.
+    const int lastRows =
+        std::max(body, std::min(codeRow - kLastRowsWithTotals, lastDish.value_or(codeRow)));
     paper::KeepRowsOnOnePage(ws,
                              paper::RowsFitOnOnePage(ws, lastRows, signatureEnd)
                                  ? lastRows

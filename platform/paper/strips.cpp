@@ -205,14 +205,13 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
         return;
     }
     const BreaksBetweenHeadings breaks(ws, page, lastColumn, headingRow);
-    const auto breaksAt = [&](int percent) { return breaks.at(percent); };
     const double scale = PrintScale(ws, page, lastColumn);
     const int fitted = static_cast<int>(std::floor(scale * 100.0));
     const double table = SmallestTextPoints(ws, lastColumn, headingRow, tableBottom);
     const int least = PercentShrinkingReadably(scale, SmallestTextPoints(ws, lastColumn), table);
     int percent = least;
     for (int p = fitted; p >= least; --p) {
-        if (static_cast<int>(breaksAt(p).size()) < page.fitWidth) {
+        if (static_cast<int>(breaks.at(p).size()) < page.fitWidth) {
             percent = p;
             break;
         }
@@ -222,7 +221,7 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     // hold more of them where a program gives them shorter heights than the file's.
     const auto pagesAt = [&](int p) {
         const int down = PagesDownAt(ws, p / 100.0);
-        return std::pair{static_cast<int>(breaksAt(p).size() + 1) * down, down};
+        return std::pair{static_cast<int>(breaks.at(p).size() + 1) * down, down};
     };
     int fewest = pagesAt(percent).first;
     for (int p = percent - 1; p >= least; --p) {
@@ -234,7 +233,7 @@ void EndStripsBetweenHeadings(sheet::Worksheet ws, int lastColumn, int headingRo
     }
     page.fitToPages = false;
     page.scale = percent;
-    page.columnBreaks = breaksAt(percent);
+    page.columnBreaks = breaks.at(percent);
     ws.setPageSetup(page);
 }
 

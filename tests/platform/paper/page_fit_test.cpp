@@ -11,6 +11,30 @@
 
 namespace {
 
+// A4 landscape fitted to `pagesAcross` pages across and as many down as it takes, the first two
+// columns repeated on each: the page of a sheet printed in strips.
+sheet::PageSetup StripsPage(int pagesAcross) {
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.fitToPages = true;
+    page.fitWidth = pagesAcross;
+    page.fitHeight = 0;
+    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    return page;
+}
+
+// Two columns of 10 characters, then five headings "Продукт" in row 1, each merged over two
+// columns of `width` characters (to column 12).
+void WriteFiveHeadings(sheet::Worksheet ws, double width) {
+    ws.Columns(1, 2).setColumnWidth(10);
+    ws.Columns(3, 12).setColumnWidth(width);
+    for (int column = 3; column <= 12; column += 2) {
+        ws.Range(1, column, 1, column + 1).Merge();
+        ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
+    }
+}
+
 // An upright A4 page holds 36 rows of 20,25 points between its margins of 0,75": rows 1-36 print on
 // page 1, the next page starts at row 37.
 TEST(PageFitTest, KeepRowsOnOnePageStartsAPageBeforeABlockThatWouldBreak) {
@@ -539,13 +563,7 @@ TEST(PageFitTest, BreakStripsBetweenBlocksEndsStripsWhereBlocksEnd) {
             ws.Cells(1, column).setValue(QStringLiteral("Текст"));
         }
         ws.Range(1, 1, 1, 22).font().setSize(8);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitWidth = c.pagesAcross;
-        page.fitHeight = 0;
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+        sheet::PageSetup page = StripsPage(c.pagesAcross);
         ws.setPageSetup(page);
         // A start among the repeated columns or past the last is no place for a strip to begin.
         paper::BreakStripsBetweenBlocks(ws, 22, {2, 3, 6, 9, 12, 15, 18, 21, 30}, 0.0, c.shrinksTo);
@@ -648,13 +666,7 @@ TEST(PageFitTest, AWrittenColumnBreakEndsTheFirstPage) {
     // Large enough to read at the scale the widened strip prints at as the office program draws
     // the columns.
     ws.Range(1, 1, 1, 22).font().setSize(12);
-    sheet::PageSetup page;
-    page.paperSize = 9;
-    page.landscape = true;
-    page.fitToPages = true;
-    page.fitWidth = 2;
-    page.fitHeight = 0;
-    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    sheet::PageSetup page = StripsPage(2);
     ws.setPageSetup(page);
     paper::BreakStripsBetweenBlocks(ws, 22, {3, 6, 9, 12, 15, 18, 21});
     ASSERT_EQ(ws.pageSetup().columnBreaks, std::vector<int>{12});
@@ -749,22 +761,10 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
         SCOPED_TRACE(c.name);
         sheet::Workbook book;
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Columns(1, 2).setColumnWidth(10);
-        ws.Columns(3, 12).setColumnWidth(c.width);
-        for (int column = 3; column <= 12; column += 2) {
-            ws.Range(1, column, 1, column + 1).Merge();
-            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
-        }
+        WriteFiveHeadings(ws, c.width);
         ws.Range(1, 1, 2, 12).font().setSize(c.fontSize);
         ws.Cells(2, 12).setValue(1);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitWidth = c.pagesAcross;
-        page.fitHeight = 0;
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        ws.setPageSetup(page);
+        ws.setPageSetup(StripsPage(c.pagesAcross));
         paper::EndStripsBetweenHeadings(ws, 12, 1, 2);
         const sheet::PageSetup after = ws.pageSetup();
         EXPECT_EQ(after.fitToPages, c.pagesAcross == 1);
@@ -779,22 +779,10 @@ TEST(PageFitTest, EndStripsBetweenHeadingsBreaksOnlyBeforeAHeading) {
 TEST(PageFitTest, StripsPrintedSmallerAreLaidAgainAtTheirScale) {
     const auto sheetInStrips = [](sheet::Workbook& book) {
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Columns(1, 2).setColumnWidth(10);
-        ws.Columns(3, 12).setColumnWidth(40);
-        for (int column = 3; column <= 12; column += 2) {
-            ws.Range(1, column, 1, column + 1).Merge();
-            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
-        }
+        WriteFiveHeadings(ws, 40);
         ws.Range(1, 1, 2, 12).font().setSize(8);
         ws.Cells(2, 12).setValue(1);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitWidth = 2;
-        page.fitHeight = 0;
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        ws.setPageSetup(page);
+        ws.setPageSetup(StripsPage(2));
         return ws;
     };
     sheet::Workbook book;
@@ -826,23 +814,11 @@ TEST(PageFitTest, EndStripsBetweenHeadingsTakesASmallerScaleThatSavesPagesDown) 
         sheet::Workbook book;
         ASSERT_TRUE(book.setStandardFont(QStringLiteral("Arial"), 10));
         sheet::Worksheet ws = book.ActiveSheet();
-        ws.Columns(1, 2).setColumnWidth(10);
-        ws.Columns(3, 12).setColumnWidth(20);
-        for (int column = 3; column <= 12; column += 2) {
-            ws.Range(1, column, 1, column + 1).Merge();
-            ws.Cells(1, column).setValue(QStringLiteral("Продукт"));
-        }
+        WriteFiveHeadings(ws, 20);
         ws.Range(1, 1, rows, 12).font().setSize(8);
         ws.Rows(1, rows).setRowHeight(15);
         ws.Cells(rows, 12).setValue(1);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitWidth = 2;
-        page.fitHeight = 0;
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-        ws.setPageSetup(page);
+        ws.setPageSetup(StripsPage(2));
         ASSERT_EQ(paper::PagesDownAt(ws, 0.92), rows < 30 ? 1 : 2);
         paper::EndStripsBetweenHeadings(ws, 12, 1, rows);
         const sheet::PageSetup after = ws.pageSetup();
