@@ -40,9 +40,9 @@ constexpr int kLastRowsWithTotals = 2;
 
 // Keeps each dish's rows, under the table's heading from row `headingTop` down to the codes' row,
 // on one page, its name standing over them beside its figures, and so the rows of a meal or an
-// eater type whose name a part of them would not show whole (above the last dish, which the
-// totals keep with them); answers the last dish's first row. Where the table groups by eater
-// types, whose rows take many pages, only those names' rows are kept (nothing answered).
+// eater type whose name a part of them would not show whole; answers the last dish's first row.
+// Where the table groups by eater types, whose rows take many pages, only those names' rows are
+// kept (nothing answered).
 std::optional<int> KeepDishesOnPages(sheet::Worksheet ws, int headingTop, int codeRow) {
     const int captionRow = headingTop + kHeadingRows - 1;
     const bool byDishes =
@@ -54,9 +54,7 @@ std::optional<int> KeepDishesOnPages(sheet::Worksheet ws, int headingTop, int co
             starts.push_back(r);
         }
     }
-    paper::KeepRowLabelsWhole(ws, headingTop, captionRow + 1,
-                              (byDishes ? starts.back() : codeRow - kLastRowsWithTotals) - 1, 1,
-                              kRowNamesRight);
+    paper::KeepRowLabelsWhole(ws, headingTop, captionRow + 1, codeRow - 1, 1, kRowNamesRight);
     if (!byDishes) {
         return std::nullopt;
     }
@@ -483,11 +481,18 @@ void ShowHeadTextsWhole(sheet::Worksheet ws, int bottom, int left, int right) {
 }
 
 // The meals', the eater types' and the dishes' names, each merged over its rows of the table (its
-// heading from row `headingTop`, down to the codes' row), stand whole on every page their rows
-// print on, not cut at a page's foot and head: laid last, once the pages are as they print.
-void NameMealsOnEveryPage(sheet::Worksheet ws, int headingTop, int codeRow) {
-    paper::SplitRowLabelsAtPageStarts(ws, headingTop + kHeadingRows, codeRow - 1, 1,
-                                      kRowNamesRight);
+// heading from row `headingTop`, down to the totals' last row), and the totals' own, stand whole
+// on every page their rows print on, not cut at a page's foot and head: laid last, once the pages
+// are as they print.
+void NameMealsOnEveryPage(sheet::Worksheet ws, int headingTop, int totalRow) {
+    paper::SplitRowLabelsAtPageStarts(ws, headingTop + kHeadingRows, totalRow, 1, kRowNamesRight);
+}
+
+// The codes, the totals and the signatures down to `signatureEnd` on one page: from the first of
+// `starts` they fit from, none starting a page among the rows a name stands over.
+void KeepTotalsWithSignatures(sheet::Worksheet ws, const std::vector<int>& starts,
+                              int signatureEnd) {
+    paper::KeepRowsOnOnePageFromFirstFitting(ws, starts, signatureEnd, 1, kRowNamesRight);
 }
 
 }  // namespace
@@ -530,10 +535,8 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
                                                 rows.chosenPoints);
             }
         }
-        paper::KeepRowsOnOnePage(
-            ws, paper::RowsFitOnOnePage(ws, codeRow, signatureEnd) ? codeRow : totalRow,
-            signatureEnd);
-        NameMealsOnEveryPage(ws, kHeadRows + 1 + narrow.added, codeRow);
+        KeepTotalsWithSignatures(ws, {codeRow, totalRow}, signatureEnd);
+        NameMealsOnEveryPage(ws, kHeadRows + 1 + narrow.added, totalRow);
         return;
     }
     const int lastColumn = ws.LastCell().column();
@@ -544,7 +547,7 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         KeepDishesOnPages(ws, kHeadRows + 1, rows.codeRow);
         // The signatures on the page of the products' codes and totals.
         paper::KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
-        NameMealsOnEveryPage(ws, kHeadRows + 1, rows.codeRow);
+        NameMealsOnEveryPage(ws, kHeadRows + 1, rows.signatureTop - 1);
         return;
     }
     // The signature block and the header print once, right of the repeated names; those print
@@ -613,14 +616,11 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     }
     const std::optional<int> lastDish = KeepDishesOnPages(ws, kHeadRows + 1 + shifted, codeRow);
     // The codes, the totals and the signatures on one page with the table's last rows and the
-    // whole dish of those; where those are taller than a page, the signatures on the page of the
+    // whole dish of those; where those are taller than a page, from the codes, else with the
     // totals' last row.
     const int lastRows =
         std::max(body, std::min(codeRow - kLastRowsWithTotals, lastDish.value_or(codeRow)));
-    paper::KeepRowsOnOnePage(ws,
-                             paper::RowsFitOnOnePage(ws, lastRows, signatureEnd)
-                                 ? lastRows
-                                 : rows.signatureTop + shifted - 1,
-                             signatureEnd);
-    NameMealsOnEveryPage(ws, kHeadRows + 1 + shifted, codeRow);
+    const int totalRow = rows.signatureTop + shifted - 1;
+    KeepTotalsWithSignatures(ws, {lastRows, codeRow, totalRow}, signatureEnd);
+    NameMealsOnEveryPage(ws, kHeadRows + 1 + shifted, totalRow);
 }

@@ -1,6 +1,7 @@
 #include "platform/paper/block_mover.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -117,6 +118,42 @@ LabelParts PartsOnPages(const sheet::Worksheet& ws, const PagesDown& down,
     return parts;
 }
 
+// Where no part of the label `area` holds its text, grows the last row of the first part whose
+// page has room for what it lacks, so that it holds the text there; the pages begin where they
+// did, as the rows on that page still fit it. False where no page has the room.
+bool GrowAPartToHoldItsLabel(sheet::Worksheet ws, const PagesDown& down,
+                             const std::vector<int>& starts, const sheet::CellRect& area,
+                             LabelParts& parts) {
+    const std::optional<double> need = ws.TextHeight(area);
+    if (!need) {
+        return false;
+    }
+    for (std::size_t k = 0; k < parts.tops.size(); ++k) {
+        const int top = parts.tops[k];
+        const int bottom = parts.bottom(k, area);
+        const auto onPage = std::upper_bound(starts.begin(), starts.end(), top);
+        if (onPage == starts.begin()) {
+            continue;  // above the rows printed
+        }
+        const int pageStart = *std::prev(onPage);
+        const auto next = std::upper_bound(starts.begin(), starts.end(), bottom);
+        const int pageEnd = next == starts.end() ? down.bottom() : *next - 1;
+        const bool underHeading = down.page.repeatRows && down.page.repeatRows->bottom < pageStart;
+        const double used = (underHeading ? down.repeated : 0.0) + down.height(pageStart, pageEnd);
+        // Row heights go by whole pixels, as the office program lays them.
+        constexpr double kPointsPerPixel = 0.75;
+        const double lacking = *need - down.height(top, bottom) / down.scale;
+        const double height =
+            std::ceil((ws.Rows(bottom).rowHeight() + lacking) / kPointsPerPixel) * kPointsPerPixel;
+        if (used + (height - ws.Rows(bottom).rowHeight()) * down.scale <= down.pageHeight) {
+            ws.Rows(bottom).setRowHeight(height);
+            parts.holds[k] = true;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void KeepRowLabelsWhole(sheet::Worksheet ws, int withFirst, int first, int last, int left,
@@ -142,14 +179,20 @@ void KeepRowLabelsWhole(sheet::Worksheet ws, int withFirst, int first, int last,
 }
 
 void SplitRowLabelsAtPageStarts(sheet::Worksheet ws, int first, int last, int left, int right) {
-    const PagesDown down(ws);
-    const std::vector<int> starts = down.pageStarts(last);
+    auto down = std::make_unique<PagesDown>(ws);
+    // To the sheet's last row: a part's page may hold rows past the labels.
+    const std::vector<int> starts = down->pageStarts(down->bottom());
     // The labels are found first and split after: splitting re-merges the cells being walked.
     std::vector<std::pair<sheet::CellRect, LabelParts>> cut;
     for (const sheet::CellRect& area : RowLabels(ws, first, last, left, right)) {
-        // A label no part holds whole stays as it was, rather than grow the rows it shares with
-        // the table and move the pages.
-        if (LabelParts parts = PartsOnPages(ws, down, starts, area); parts.anyHolds()) {
+        LabelParts parts = PartsOnPages(ws, *down, starts, area);
+        // A label no part holds whole grows a part only where its page has room, rather than
+        // move the pages; else it stays as it was.
+        if (!parts.tops.empty() && !parts.anyHolds() &&
+            GrowAPartToHoldItsLabel(ws, *down, starts, area, parts)) {
+            down = std::make_unique<PagesDown>(ws);
+        }
+        if (parts.anyHolds()) {
             cut.emplace_back(area, std::move(parts));
         }
     }
@@ -169,6 +212,30 @@ void SplitRowLabelsAtPageStarts(sheet::Worksheet ws, int first, int last, int le
                 ws.Cells(parts.tops[k], area.left).ClearContents();
             }
         }
+    }
+}
+
+void KeepRowsOnOnePageFromFirstFitting(sheet::Worksheet ws, const std::vector<int>& starts,
+                                       int last, int left, int right) {
+    for (const int start : starts) {
+        int top = start;
+        for (int c = left; c <= right; ++c) {
+            const sheet::CellRect area = ws.Cells(start, c).MergeArea().rect();
+            const sheet::Range label = ws.Cells(area.top, area.left);
+            if (area.top < top && area.bottom >= start && !label.text().isEmpty() &&
+                !label.value().isNumber()) {
+                top = area.top;
+            }
+        }
+        for (const int first : {top, start}) {
+            if (RowsFitOnOnePage(ws, first, last)) {
+                KeepRowsOnOnePage(ws, first, last);
+                return;
+            }
+        }
+    }
+    if (!starts.empty()) {
+        KeepRowsOnOnePage(ws, starts.back(), last);
     }
 }
 

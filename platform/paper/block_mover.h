@@ -28,7 +28,8 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom);
 // figure, which is never written twice) in columns `left` to `right`, rows `first` to `last`, where
 // a page begins among their rows as the sheet prints: each part on a page is merged on its own with
 // the label's look, and shows its text where its rows hold it whole, so that no page shows it cut.
-// A label no part holds whole stays as it is.
+// Where no part holds it, the last row of the first part whose page has room for what it lacks
+// grows to hold it, the pages beginning where they did; a label no part can hold stays as it is.
 void SplitRowLabelsAtPageStarts(sheet::Worksheet ws, int first, int last, int left, int right);
 
 // The like labels that a page would begin among where no part of them holds their text whole
@@ -37,6 +38,13 @@ void SplitRowLabelsAtPageStarts(sheet::Worksheet ws, int first, int last, int le
 // taller than a page are left to break.
 void KeepRowLabelsWhole(sheet::Worksheet ws, int withFirst, int first, int last, int left,
                         int right);
+
+// Keeps the rows from one of `starts` down to `last` on one page: from the first start whose
+// rows down there fit on a page, moved up to the first row of a label of columns `left` to
+// `right` merged over it where those rows fit too, so that no page begins among a label's rows
+// there; from the last start where none fits.
+void KeepRowsOnOnePageFromFirstFitting(sheet::Worksheet ws, const std::vector<int>& starts,
+                                       int last, int left, int right);
 
 // Moves `block` left by `shift` columns, with its values, looks and merges; a merged area of the
 // block's rows that reaches into where it lands ends before it, and the columns it leaves are

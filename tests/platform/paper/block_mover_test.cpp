@@ -336,7 +336,8 @@ std::vector<int> SheetOfLabelledRows(sheet::Worksheet ws, int rows, double heigh
 
 // A meal's name over rows a page begins among: over many rows, each page's part shows it whole;
 // over too few for half of them to hold it, its rows are kept on one page instead; where no part
-// would hold it and its rows are not kept, it stays as it was.
+// would hold it and its rows are not kept, the part on a page with room grows to hold it, and
+// where no page has the room, it stays as it was.
 TEST(BlockMoverTest, ARowLabelAPageCutsReadsWholeOnEachPageOrKeepsItsRowsTogether) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         GTEST_SKIP() << "no fonts to measure with";
@@ -388,6 +389,60 @@ TEST(BlockMoverTest, ARowLabelAPageCutsReadsWholeOnEachPageOrKeepsItsRowsTogethe
     EXPECT_EQ(few.Cells(start - 1, 1).MergeArea().rect(),
               (sheet::CellRect{start - 1, 1, start, 1}));
     EXPECT_EQ(few.Cells(start - 1, 1).text(), QStringLiteral("Полдник"));
+
+    // The same label where a written break ends its first page early: that part grows to hold
+    // it, the pages beginning where they did.
+    sheet::Workbook roomy;
+    sheet::Worksheet broken = roomy.ActiveSheet();
+    SheetOfLabelledRows(broken, kRows, 20, {{10, 11}}, "Полдник");
+    sheet::PageSetup page = broken.pageSetup();
+    page.rowBreaks = {11};
+    broken.setPageSetup(page);
+    const std::vector<int> before = paper::PagesDown(broken).pageStarts(kRows);
+    paper::SplitRowLabelsAtPageStarts(broken, 1, kRows, 1, 1);
+    EXPECT_EQ(paper::PagesDown(broken).pageStarts(kRows), before);
+    EXPECT_EQ(broken.Cells(10, 1).text(), QStringLiteral("Полдник"));
+    EXPECT_GE(broken.Rows(10).rowHeight(), *broken.TextHeight({10, 1, 10, 1}));
+    EXPECT_EQ(broken.Cells(11, 1).MergeArea().rect(), (sheet::CellRect{11, 1, 11, 1}));
+    EXPECT_EQ(broken.Cells(11, 1).text(), QString());
+}
+
+// The totals and the signatures kept on one page from the first of their starts they fit from:
+// moved up to the first row of the name merged over that start where its rows fit too, not where
+// they do not; a start they do not fit from is passed over.
+TEST(BlockMoverTest, RowsKeptFromTheFirstStartTheyFitFromWithTheNameOverIt) {
+    constexpr int kRows = 120;
+    std::vector<int> starts;
+    {
+        sheet::Workbook plain;
+        starts = SheetOfLabelledRows(plain.ActiveSheet(), kRows, 15, {}, "");
+        ASSERT_GE(starts.size(), 2U);
+    }
+    const int s1 = starts[1];
+    const int last = s1 + 5;
+    struct Case {
+        const char* name;
+        std::pair<int, int> label;
+        std::vector<int> keepFrom;
+        int pageStart;
+    };
+    const Case cases[] = {
+        {"the first start too far up, the next inside a name",
+         {s1 - 12, s1 - 9},
+         {1, s1 - 10},
+         s1 - 12},
+        {"a name too tall to keep with them", {3, s1 - 9}, {s1 - 10}, s1 - 10},
+        {"a start outside any name", {s1 - 12, s1 - 9}, {s1 - 8}, s1 - 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        SheetOfLabelledRows(ws, kRows, 15, {c.label}, "Итого");
+        paper::KeepRowsOnOnePageFromFirstFitting(ws, c.keepFrom, last, 1, 2);
+        const std::vector<int> after = paper::PagesDown(ws).pageStarts(last);
+        EXPECT_EQ(after, (std::vector<int>{1, c.pageStart}));
+    }
 }
 
 }  // namespace
