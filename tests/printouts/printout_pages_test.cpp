@@ -283,6 +283,24 @@ TEST_F(PrintoutPagesTest, FindsWhatAReaderMisses) {
                  faulty ? QStringLiteral("Масло сливочное несоленое высшего сорта 72,5% жирности")
                         : QStringLiteral("Масло сливочное"));
          }},
+        // A meal's name merged upright over the rows of its products, a page break among them
+        // or none, on a landscape page that holds the columns: the office suite draws it on
+        // both pages, each clipped at the page's foot or head, so that neither reads whole.
+        {"a name cut at a page's foot", "^page 1: cut «",
+         [&](sheet::Workbook& book, bool faulty) {
+             sheet::Worksheet ws = products(book, 10, 1);
+             ws.Columns(1).Insert();
+             ws.Columns(1).setColumnWidth(6);
+             ws.Range(2, 1, 21, 1).Merge();
+             ws.Cells(2, 1).setValue(QStringLiteral("Полдник"));
+             ws.Cells(2, 1).setOrientation(90);
+             ws.Cells(2, 1).setHorizontalAlignment(sheet::HAlign::Center);
+             ws.Cells(2, 1).setVerticalAlignment(sheet::VAlign::Center);
+             sheet::PageSetup page = ws.pageSetup();
+             page.landscape = true;
+             page.rowBreaks = faulty ? std::vector{12} : std::vector<int>{};
+             EXPECT_TRUE(ws.setPageSetup(page));
+         }},
         {"the institution and its ИНН right of page 1",
          "^page 1: no (institution «МБДОУ|ИНН «5401234567)",
          [&](sheet::Workbook& book, bool faulty) {

@@ -232,7 +232,8 @@ struct PdfWord {
 struct PrintedPage {
     QString text;
     std::vector<PdfWord> words;
-    // Each a clip's box whose left or right side cuts the letters drawn in it.
+    // Each a clip's box one of whose sides cuts the letters drawn in it: a strip's edge, or a
+    // page's foot or head through a cell's text.
     std::vector<QRectF> cuts;
 };
 
@@ -391,7 +392,8 @@ inline std::optional<PageDrawings> PageDrawing(PopplerRun& run, QString* error) 
                     clips.find(url.match(a.value(QStringLiteral("clip-path"))).captured(1));
                 if (clip != clips.end()) {
                     groups.back().clip = clip->second;
-                    if (Fractional(clip->second.left()) || Fractional(clip->second.right())) {
+                    if (Fractional(clip->second.left()) || Fractional(clip->second.right()) ||
+                        Fractional(clip->second.top()) || Fractional(clip->second.bottom())) {
                         pages.cuts.back().push_back(clip->second);
                     }
                 }

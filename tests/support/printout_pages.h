@@ -381,19 +381,31 @@ inline double PrintedSize(const PdfWord& word) {
 // within a twentieth of a point.
 constexpr double kSmallestPrintedSize = 5.45;
 
-// The words of `page` a clip cuts (a merged cell's text cut at the edge of the strip it stands
-// on), each once.
+// The words of `page` a clip cuts, each once: a merged cell's text cut at the edge of the strip
+// it stands on, or at the foot or head of the page where a break parts its rows. A clip's top or
+// bottom that passes a word's box near its top or bottom trims an accent or a descender, which
+// still reads: it cuts the word where it passes through its middle half.
 inline std::vector<const PdfWord*> CutWords(const PrintedPage& page) {
     std::vector<const PdfWord*> cut;
     for (const QRectF& clip : page.cuts) {
         for (const PdfWord& word : page.words) {
-            const double middle = word.box.center().y();
+            const QRectF& box = word.box;
             const auto crosses = [&](double x) {
-                return word.box.left() < x - 0.5 && word.box.right() > x + 0.5;
+                return box.left() < x - 0.5 && box.right() > x + 0.5;
             };
-            if (middle > clip.top() && middle < clip.bottom() &&
+            const auto passesMiddle = [&](double y) {
+                const double quarter = box.height() / 4;
+                return box.top() + quarter < y && box.bottom() - quarter > y;
+            };
+            const bool acrossStrip =
+                box.center().y() > clip.top() && box.center().y() < clip.bottom() &&
                 ((office_pdf::Fractional(clip.left()) && crosses(clip.left())) ||
-                 (office_pdf::Fractional(clip.right()) && crosses(clip.right()))) &&
+                 (office_pdf::Fractional(clip.right()) && crosses(clip.right())));
+            const bool acrossPage =
+                box.center().x() > clip.left() && box.center().x() < clip.right() &&
+                ((office_pdf::Fractional(clip.top()) && passesMiddle(clip.top())) ||
+                 (office_pdf::Fractional(clip.bottom()) && passesMiddle(clip.bottom())));
+            if ((acrossStrip || acrossPage) &&
                 std::find(cut.begin(), cut.end(), &word) == cut.end()) {
                 cut.push_back(&word);
             }
