@@ -8,7 +8,7 @@ using PrintFormTemplatesTest = PrintFormsTest;
 
 // What the layouts take from their templates: the numbers their dish columns go on from, the
 // cells they fill under a date format, an empty id column beside the official table header,
-// and a landscape A4 page numbered at its foot.
+// a landscape A4 page numbered at its foot, and №299's dish columns all alike.
 TEST_F(PrintFormTemplatesTest, OfferTheCellsTheLayoutsFill) {
     const struct {
         const char* name;
@@ -35,6 +35,13 @@ TEST_F(PrintFormTemplatesTest, OfferTheCellsTheLayoutsFill) {
         }
         EXPECT_EQ(page.footer, QStringLiteral("&CЛист &P из &N"));
         EXPECT_EQ(ws.Cells(20, 1).style().fontName, QStringLiteral("Arial"));
+    }
+    // A large day's dish columns run far past the seventieth: each is as narrow as the first
+    // dish's, not at the sheet's standard width.
+    const sheet::Workbook numbered = Template(QStringLiteral("Меню-требование№299"));
+    const sheet::Worksheet dishes = numbered.Worksheets(QStringLiteral("Лист1"));
+    for (const int column : {79, 152, 256}) {
+        EXPECT_EQ(dishes.Columns(column).columnWidth(), dishes.Columns(9).columnWidth()) << column;
     }
     const sheet::Workbook form = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
     const sheet::Worksheet ws = form.ActiveSheet();
