@@ -132,17 +132,12 @@ void UseCard(Card card) {
 // What the matrix prints on a kitchen: the requirement printouts at each of `settings` with the
 // card filled, at `emptyCard` with it empty; the store's documents (not on the week) and the
 // costing card (on the week) with it filled, the store's documents also with it empty where
-// `storeEmptyCard`. The settings under `open…` do not read whole yet on every printout: their cells
-// are printed and checked where NUTRICON_PAPER_MATRIX_OPEN is set, while the page planner that
-// mends them is being finished, and those of the printouts that read whole there already always,
-// so that the suite keeps every cell that reads whole from going back.
+// `storeEmptyCard`.
 struct KitchenCells {
     Kitchen kitchen;
     std::vector<const PrintSettings*> settings;
     std::vector<const PrintSettings*> emptyCard;
     bool storeEmptyCard;
-    std::vector<const PrintSettings*> openFilled;
-    std::vector<const PrintSettings*> openEmpty;
 };
 
 // The general size alone at the window's smallest usual size and a large one, as the matrix
@@ -155,93 +150,24 @@ constexpr PrintSettings kGeneral14{"14", "14", nullptr, nullptr, nullptr};
 std::vector<KitchenCells> MatrixKitchens() {
     return {
         {Kitchen::SmallDay,
-         {&kDefaults},
-         {&kDefaults, &kGeneral6, &kGeneral7, &kGeneral14},
-         true,
-         {&kSmallest},
-         {&kLargest, &kSmallTotals}},
+         {&kDefaults, &kSmallest},
+         {&kDefaults, &kGeneral6, &kGeneral7, &kGeneral14, &kLargest, &kSmallTotals},
+         true},
         {Kitchen::Week,
          {&kDefaults, &kLargeTotals},
-         {&kGeneral6, &kGeneral7, &kGeneral14},
-         false,
-         {},
-         {&kSixes, &kLargest}},
+         {&kGeneral6, &kGeneral7, &kGeneral14, &kSixes, &kLargest},
+         false},
         {Kitchen::LargeDay,
-         {&kDefaults},
-         {&kGeneral6, &kGeneral7, &kGeneral14},
-         false,
-         {&kSmallest, &kLargeTotals},
-         {&kSixes, &kSmallTotals}},
+         {&kDefaults, &kSmallest, &kLargeTotals},
+         {&kGeneral6, &kGeneral7, &kGeneral14, &kSixes, &kSmallTotals},
+         false},
     };
 }
 
-// Whether the cells of settings that do not read whole yet are printed and checked too.
-bool OpenCellsChecked() {
+// Whether the smaller sizes' pages are compared with the default's (NUTRICON_PAPER_MATRIX_OPEN):
+// not yet a rule every printout keeps.
+bool SmallerSizesCompared() {
     return !qEnvironmentVariableIsEmpty("NUTRICON_PAPER_MATRIX_OPEN");
-}
-
-// The printouts that read whole at an open setting of a kitchen already, in both faces: their
-// cells there are checked always, so that they do not go back.
-struct WholeAtOpenSetting {
-    Kitchen kitchen;
-    const PrintSettings* settings;
-    const char* printout;
-};
-constexpr WholeAtOpenSetting kWholeAtOpenSettings[] = {
-    {Kitchen::SmallDay, &kSmallest, "products нетто"},
-    {Kitchen::SmallDay, &kSmallest, "products брутто"},
-    {Kitchen::SmallDay, &kSmallest, "299 нетто"},
-    {Kitchen::SmallDay, &kSmallest, "299 брутто"},
-    {Kitchen::SmallDay, &kSmallest, "0504202 нетто"},
-    {Kitchen::SmallDay, &kSmallest, "0504202 брутто"},
-    {Kitchen::SmallDay, &kSmallest, "cook"},
-    {Kitchen::SmallDay, &kLargest, "cook"},
-    {Kitchen::SmallDay, &kLargest, "products нетто"},
-    {Kitchen::SmallDay, &kLargest, "products брутто"},
-    {Kitchen::SmallDay, &kLargest, "0504202 нетто"},
-    {Kitchen::SmallDay, &kLargest, "0504202 брутто"},
-    {Kitchen::SmallDay, &kLargest, "299 нетто"},
-    {Kitchen::SmallDay, &kLargest, "299 брутто"},
-    {Kitchen::SmallDay, &kSmallTotals, "products нетто"},
-    {Kitchen::SmallDay, &kSmallTotals, "products брутто"},
-    {Kitchen::SmallDay, &kSmallTotals, "cook"},
-    {Kitchen::SmallDay, &kSmallTotals, "299 нетто"},
-    {Kitchen::SmallDay, &kSmallTotals, "299 брутто"},
-    {Kitchen::SmallDay, &kSmallTotals, "0504202 нетто"},
-    {Kitchen::SmallDay, &kSmallTotals, "0504202 брутто"},
-    {Kitchen::Week, &kSixes, "products нетто"},
-    {Kitchen::Week, &kSixes, "products брутто"},
-    {Kitchen::Week, &kSixes, "cook"},
-    {Kitchen::Week, &kSixes, "0504202 нетто"},
-    {Kitchen::Week, &kSixes, "0504202 брутто"},
-    {Kitchen::Week, &kSixes, "299 нетто"},
-    {Kitchen::Week, &kSixes, "299 брутто"},
-    {Kitchen::Week, &kLargest, "cook"},
-    {Kitchen::Week, &kLargest, "products нетто"},
-    {Kitchen::Week, &kLargest, "products брутто"},
-    {Kitchen::Week, &kLargest, "299 нетто"},
-    {Kitchen::Week, &kLargest, "299 брутто"},
-    {Kitchen::Week, &kLargest, "0504202 нетто"},
-    {Kitchen::Week, &kLargest, "0504202 брутто"},
-    {Kitchen::LargeDay, &kSmallest, "cook"},
-    {Kitchen::LargeDay, &kSmallest, "products нетто"},
-    {Kitchen::LargeDay, &kSmallest, "products брутто"},
-    {Kitchen::LargeDay, &kLargeTotals, "cook"},
-    {Kitchen::LargeDay, &kSixes, "products нетто"},
-    {Kitchen::LargeDay, &kLargeTotals, "products нетто"},
-    {Kitchen::LargeDay, &kLargeTotals, "products брутто"},
-    {Kitchen::LargeDay, &kLargeTotals, "299 нетто"},
-    {Kitchen::LargeDay, &kLargeTotals, "299 брутто"},
-    {Kitchen::LargeDay, &kSmallTotals, "299 нетто"},
-    {Kitchen::LargeDay, &kSmallTotals, "299 брутто"},
-};
-
-bool ReadsWholeAtOpenSetting(Kitchen kitchen, const PrintSettings* settings, const char* printout) {
-    return std::any_of(std::begin(kWholeAtOpenSettings), std::end(kWholeAtOpenSettings),
-                       [&](const WholeAtOpenSetting& whole) {
-                           return whole.kitchen == kitchen && whole.settings == settings &&
-                                  std::string_view(whole.printout) == printout;
-                       });
 }
 
 // A printout of the matrix: its caption (a file name's start) and how it is made.
@@ -423,22 +349,16 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
     for (const KitchenCells& kitchen : MatrixKitchens()) {
         SCOPED_TRACE(KitchenName(kitchen.kitchen));
         ASSERT_TRUE(UsePrintoutKitchen(kitchen.kitchen));
-        const auto requirementCells =
-            [&](Card cardState, const std::vector<const PrintSettings*>& settings, bool open) {
-                for (const PrintSettings* chosen : settings) {
-                    for (const MatrixPrintout& printout : requirement) {
-                        if (open && !OpenCellsChecked() &&
-                            !ReadsWholeAtOpenSetting(kitchen.kitchen, chosen, printout.name)) {
-                            continue;
-                        }
-                        AddCell(cells, {kitchen.kitchen, chosen, cardState, &printout, {}});
-                    }
+        const auto requirementCells = [&](Card cardState,
+                                          const std::vector<const PrintSettings*>& settings) {
+            for (const PrintSettings* chosen : settings) {
+                for (const MatrixPrintout& printout : requirement) {
+                    AddCell(cells, {kitchen.kitchen, chosen, cardState, &printout, {}});
                 }
-            };
-        requirementCells(Card::Filled, kitchen.settings, false);
-        requirementCells(Card::Empty, kitchen.emptyCard, false);
-        requirementCells(Card::Filled, kitchen.openFilled, true);
-        requirementCells(Card::Empty, kitchen.openEmpty, true);
+            }
+        };
+        requirementCells(Card::Filled, kitchen.settings);
+        requirementCells(Card::Empty, kitchen.emptyCard);
         StorePrintSettings(kDefaults);
         if (kitchen.kitchen == Kitchen::Week) {
             AddCell(cells, {kitchen.kitchen, nullptr, Card::Filled, &card, {}});
@@ -510,9 +430,10 @@ TEST_F(PaperMatrixTest, EveryCellReadsWholeOnPaper) {
     }
     // A smaller font never prints on more paper than the default on the same day, with the
     // default boxes (others lay the table out otherwise) and the same organisation card or a
-    // filled one (whose lines take room). Not so yet (the products layout, the cook's and №299
-    // take more pages at smaller sizes): checked with the open cells.
-    for (const Cell& smaller : OpenCellsChecked() ? cells : std::vector<Cell>{}) {
+    // filled one (whose lines take room). Not so where the sizes the user chose keep the sheet
+    // from shrinking as far as at the default (the products layout, the cook's and №299 at 6
+    // and 7 pt): compared on request.
+    for (const Cell& smaller : SmallerSizesCompared() ? cells : std::vector<Cell>{}) {
         if (smaller.settings == nullptr || smaller.settings == &kDefaults || smaller.pages == 0 ||
             !smaller.settings->notLarger() || smaller.settings->boxes != nullptr) {
             continue;
