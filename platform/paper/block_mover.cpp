@@ -64,9 +64,15 @@ void SplitCaptionsAtColumnBreaks(sheet::Worksheet ws, int top, int bottom) {
 
 namespace {
 
-// The labels merged over several rows in columns `left` to `right`, rows `first` to `last`, with
-// a text (not a figure, which is never written twice): each area once, column by column, top to
-// bottom.
+// Whether the merged `area` names rows: it shows a text, not a figure, which is never written
+// twice.
+bool ShowsALabel(const sheet::Worksheet& ws, const sheet::CellRect& area) {
+    const sheet::Range label = ws.Cells(area.top, area.left);
+    return !label.text().isEmpty() && !label.value().isNumber();
+}
+
+// The labels merged over several rows in columns `left` to `right`, rows `first` to `last`
+// (ShowsALabel): each area once, column by column, top to bottom.
 std::vector<sheet::CellRect> RowLabels(const sheet::Worksheet& ws, int first, int last, int left,
                                        int right) {
     std::vector<sheet::CellRect> labels;
@@ -77,8 +83,7 @@ std::vector<sheet::CellRect> RowLabels(const sheet::Worksheet& ws, int first, in
                 continue;
             }
             r = area.bottom;
-            const sheet::Range label = ws.Cells(area.top, area.left);
-            if (!label.text().isEmpty() && !label.value().isNumber()) {
+            if (ShowsALabel(ws, area)) {
                 labels.push_back(area);
             }
         }
@@ -141,7 +146,6 @@ bool GrowAPartToHoldItsLabel(sheet::Worksheet ws, const PagesDown& down,
         const bool underHeading = down.page.repeatRows && down.page.repeatRows->bottom < pageStart;
         const double used = (underHeading ? down.repeated : 0.0) + down.height(pageStart, pageEnd);
         // Row heights go by whole pixels, as the office program lays them.
-        constexpr double kPointsPerPixel = 0.75;
         const double lacking = *need - down.height(top, bottom) / down.scale;
         const double height =
             std::ceil((ws.Rows(bottom).rowHeight() + lacking) / kPointsPerPixel) * kPointsPerPixel;
@@ -221,9 +225,7 @@ void KeepRowsOnOnePageFromFirstFitting(sheet::Worksheet ws, const std::vector<in
         int top = start;
         for (int c = left; c <= right; ++c) {
             const sheet::CellRect area = ws.Cells(start, c).MergeArea().rect();
-            const sheet::Range label = ws.Cells(area.top, area.left);
-            if (area.top < top && area.bottom >= start && !label.text().isEmpty() &&
-                !label.value().isNumber()) {
+            if (area.top < top && ShowsALabel(ws, area)) {
                 top = area.top;
             }
         }

@@ -51,7 +51,6 @@ long PageTwipsAcross(const sheet::PageSetup& page, bool landscape, int percent) 
 // The points a row `points` high takes when the office program reads the saved file: whole
 // pixels, a part of one cut off.
 double OfficeRowPoints(double points) {
-    constexpr double kPointsPerPixel = 0.75;
     return std::floor(points / kPointsPerPixel + 1e-9) * kPointsPerPixel;
 }
 

@@ -16,6 +16,9 @@ inline constexpr double kReadablePoints = 6.0;
 // smaller text would have to be raised to that size (ReadableAt).
 inline constexpr double kReadableScale = 0.75;
 
+// A row's height goes by whole screen pixels (at 96 dots per inch) in the office program.
+inline constexpr double kPointsPerPixel = 0.75;
+
 // The share of what the office program prints whole on a strip (OfficeStripPixels, exact to the
 // twip) that a strip of a sheet fitted to pages across, its pages down left open, is laid out on
 // (StripRoom): the office program prints such a sheet up to 2 % smaller than the scale that fits

@@ -334,6 +334,12 @@ std::vector<int> SheetOfLabelledRows(sheet::Worksheet ws, int rows, double heigh
     return paper::PagesDown(ws).pageStarts(rows);
 }
 
+// The rows that begin the pages of a sheet of `rows` rows of `height` points, without labels.
+std::vector<int> PlainPageStarts(int rows, double height) {
+    sheet::Workbook plain;
+    return SheetOfLabelledRows(plain.ActiveSheet(), rows, height, {}, "");
+}
+
 // A meal's name over rows a page begins among: over many rows, each page's part shows it whole;
 // over too few for half of them to hold it, its rows are kept on one page instead; where no part
 // would hold it and its rows are not kept, the part on a page with room grows to hold it, and
@@ -343,12 +349,8 @@ TEST(BlockMoverTest, ARowLabelAPageCutsReadsWholeOnEachPageOrKeepsItsRowsTogethe
         GTEST_SKIP() << "no fonts to measure with";
     }
     constexpr int kRows = 120;
-    std::vector<int> starts;
-    {
-        sheet::Workbook plain;
-        starts = SheetOfLabelledRows(plain.ActiveSheet(), kRows, 15, {}, "");
-        ASSERT_GE(starts.size(), 3U);
-    }
+    const std::vector<int> starts = PlainPageStarts(kRows, 15);
+    ASSERT_GE(starts.size(), 3U);
     const int s1 = starts[1];
     const int s2 = starts[2];
     sheet::Workbook book;
@@ -412,12 +414,8 @@ TEST(BlockMoverTest, ARowLabelAPageCutsReadsWholeOnEachPageOrKeepsItsRowsTogethe
 // they do not; a start they do not fit from is passed over.
 TEST(BlockMoverTest, RowsKeptFromTheFirstStartTheyFitFromWithTheNameOverIt) {
     constexpr int kRows = 120;
-    std::vector<int> starts;
-    {
-        sheet::Workbook plain;
-        starts = SheetOfLabelledRows(plain.ActiveSheet(), kRows, 15, {}, "");
-        ASSERT_GE(starts.size(), 2U);
-    }
+    const std::vector<int> starts = PlainPageStarts(kRows, 15);
+    ASSERT_GE(starts.size(), 2U);
     const int s1 = starts[1];
     const int last = s1 + 5;
     struct Case {

@@ -268,14 +268,9 @@ sheet::Worksheet TwelveWideColumns(sheet::Workbook& book, int pagesAcross, doubl
         ws.Cells(1, column).setValue(QStringLiteral("Текст"));
     }
     ws.Range(1, 1, 1, 12).font().setSize(fontSize);
-    sheet::PageSetup page;
-    page.paperSize = 9;
-    page.landscape = true;
-    page.fitToPages = true;
-    page.fitWidth = pagesAcross;
-    page.fitHeight = 0;
-    if (repeated) {
-        page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
+    sheet::PageSetup page = StripsPage(pagesAcross);
+    if (!repeated) {
+        page.repeatColumns.reset();
     }
     ws.setPageSetup(page);
     return ws;
