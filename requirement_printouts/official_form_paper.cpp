@@ -293,18 +293,20 @@ std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialF
         inStrips(ws);
         return std::nullopt;
     }
-    // A table narrower than the head was fitted to pages across alone: the head's columns to its
-    // codes print too.
-    paper::FitPagesAcrossReadably(ws, std::max(at.L - 1, kOfficialCodesColumn));
+    // A table narrower than the head is fitted to pages across with the head's columns to its
+    // codes, and every step after reckons by them too: the code box's captions are raised and its
+    // figures widened with the table's.
+    const int right = std::max(at.L - 1, kOfficialCodesColumn);
+    paper::FitPagesAcrossReadably(ws, right);
     const int signatureTop = at.E - 1;
     paper::RepeatRowNamesAcross(ws, kRowNamesRight, signatureTop);
-    paper::PrintStripsAtReadableScale(ws, at.L - 1);
+    paper::PrintStripsAtReadableScale(ws, right);
     int added = KeepOfficialHeadRightOfRowNames(ws, at.T);
     // The sheet's scale fits the form's pages, set by its header copies; the pages are laid
     // again between the products last. Where it has none (the heading not repeated) or they fit,
     // it prints at the scale its fit to pages across takes, which the strips written below keep.
-    paper::FitBrokenPagesToHeight(ws, at.L - 1);
-    paper::PrintAtFittedScale(ws, at.L - 1);
+    paper::FitBrokenPagesToHeight(ws, right);
+    paper::PrintAtFittedScale(ws, right);
     // Laid out again for the scale the signatures were found to shrink it to.
     if (sheet::PageSetup page = ws.pageSetup(); !page.fitToPages && page.scale > shrinksTo) {
         page.scale = shrinksTo;
@@ -312,19 +314,19 @@ std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialF
     }
     // The captions under the signature lines read at that scale too; their rows grow, so the
     // pages are fitted again.
-    paper::RaiseTextBelowReadable(ws, at.L - 1);
-    paper::RaiseHeaderFooterBelowReadable(ws, at.L - 1);
+    paper::RaiseTextBelowReadable(ws, right);
+    paper::RaiseHeaderFooterBelowReadable(ws, right);
     // The head's figures raised with them (the code box's date) still show whole.
-    paper::WidenColumnsToFigures(ws.Range(1, 1, at.B + added, at.L - 1));
-    paper::FitBrokenPagesToHeight(ws, at.L - 1);
+    paper::WidenColumnsToFigures(ws.Range(1, 1, at.B + added, right));
+    paper::FitBrokenPagesToHeight(ws, right);
     int top = signatureTop + added;
     std::vector<int> starts;
     for (const int first : at.productRows) {
         starts.push_back(first - 2 + added);
     }
     if (!ws.pageSetup().repeatColumns) {
-        KeepOfficialHeadOnFirstPage(
-            ws, paper::CodesColumnOnFirstPage(ws, at.L - 1, kOfficialCodesColumn));
+        KeepOfficialHeadOnFirstPage(ws,
+                                    paper::CodesColumnOnFirstPage(ws, right, kOfficialCodesColumn));
         BreakBetweenProducts(ws, starts, top + kSignatureRows - 1);
         return std::nullopt;
     }
@@ -332,7 +334,7 @@ std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialF
     // the signatures follow the last, and the headings over several columns read on each strip
     // they print on.
     const int codes = paper::LayStripsWithRoomForCodes(ws, kOfficialCodesColumn, [&] {
-        paper::WriteStripsAtOwnScale(ws, at.L - 1, at.B + 5 + added);
+        paper::WriteStripsAtOwnScale(ws, right, at.B + 5 + added);
     });
     // Where the head's texts kept the box short of the first strip's end, that strip takes the
     // columns to the box's codes, which keep their width there, and is fitted to the page below.
@@ -343,11 +345,11 @@ std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialF
         EndFirstStripAt(ws, codesEnd);
     }
     // A column the strips could not make room for may have widened the first strip.
-    paper::FitWrittenStripsToPage(ws, at.L - 1);
+    paper::FitWrittenStripsToPage(ws, right);
     // At the user's large sizes the first strip may hold only some of the head's columns: the
     // head then stacks within them.
-    const int within = KeepOfficialHeadWithinFirstPage(ws, at.T, added,
-                                                       paper::LastColumnOnFirstPage(ws, at.L - 1));
+    const int within =
+        KeepOfficialHeadWithinFirstPage(ws, at.T, added, paper::LastColumnOnFirstPage(ws, right));
     added += within;
     top += within;
     for (int& start : starts) {
@@ -356,7 +358,7 @@ std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialF
     constexpr int kHeadingRows = 4;
     paper::SplitCaptionsAtColumnBreaks(ws, at.B + 1 + added, at.B + kHeadingRows + added);
     // A caption split at a strip's edge may wrap onto more lines in its narrower part.
-    paper::FitBrokenPagesToHeight(ws, at.L - 1);
+    paper::FitBrokenPagesToHeight(ws, right);
     // Stacked, the block may not fit under the last page's products at the scale the pages
     // were fitted at: it takes the last product onto the next page rather than shrinking every
     // page, and that page shares the page before it.
@@ -364,7 +366,7 @@ std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialF
     const std::optional<int> rows = EndWithSignatures(ws, top, kRowNamesRight - 1, at.L - 1);
     if (rows) {
         // On the last strip, which the block may run past the table's last column on.
-        const int lastColumn = std::max(at.L - 1, ws.LastCell().column());
+        const int lastColumn = std::max(right, ws.LastCell().column());
         // There the names and the small captions under the lines show whole too, not running
         // past the strip's edge.
         paper::WidenBlockToTexts(ws, {top, 1, top + *rows - 1, lastColumn});

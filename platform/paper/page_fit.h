@@ -177,7 +177,9 @@ std::optional<int> WrappedLines(const sheet::Range& area);
 // where the rows between two breaks (or before the first, or after the last) are taller than
 // the page holds at the scale columns 1 to `lastColumn` print at, the sheet prints at the scale
 // that fits the tallest of them, on as many pages across as that needs, instead of a
-// spreadsheet program breaking them once more.
+// spreadsheet program breaking them once more. The text that then prints below the readable size,
+// the header and the footer too, is raised to read at it (RaiseTextBelowReadable), and the pages
+// are fitted again to the rows that grew, a few times at most: no text prints smaller than reads.
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn);
 
 // Whether columns 1 to `lastColumn` print on one page across: a sheet fitted to one page across,

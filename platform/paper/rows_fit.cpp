@@ -202,28 +202,35 @@ bool ShortenMergedRowsToText(sheet::Worksheet ws, int first, int last) {
 }
 
 void FitBrokenPagesToHeight(sheet::Worksheet ws, int lastColumn) {
-    const PagesDown down(ws, lastColumn);
-    sheet::PageSetup page = down.page;
-    if (page.rowBreaks.empty()) {
-        return;
+    // Raised text grows its rows, which may outgrow a page again: a few rounds at most.
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        const PagesDown down(ws, lastColumn);
+        sheet::PageSetup page = down.page;
+        if (page.rowBreaks.empty()) {
+            return;
+        }
+        std::vector<int> starts = page.rowBreaks;
+        std::sort(starts.begin(), starts.end());
+        starts.insert(starts.begin(), down.top());
+        starts.push_back(ws.LastCell().row() + 1);
+        double tallest = 0.0;
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            const int first = starts[i];
+            const int last = starts[i + 1] - 1;
+            tallest = std::max(tallest,
+                               i > 0 ? down.underHeading(first, last) : down.height(first, last));
+        }
+        if (tallest <= down.pageHeight) {
+            return;
+        }
+        page.fitToPages = false;
+        page.scale = down.percentHolding(tallest);
+        ws.setPageSetup(page);
+        // What the scale puts below the readable size is raised to read at it.
+        RaiseTextBelowReadable(ws, lastColumn);
+        RaiseHeaderFooterBelowReadable(ws, lastColumn);
     }
-    std::vector<int> starts = page.rowBreaks;
-    std::sort(starts.begin(), starts.end());
-    starts.insert(starts.begin(), down.top());
-    starts.push_back(ws.LastCell().row() + 1);
-    double tallest = 0.0;
-    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-        const int first = starts[i];
-        const int last = starts[i + 1] - 1;
-        tallest =
-            std::max(tallest, i > 0 ? down.underHeading(first, last) : down.height(first, last));
-    }
-    if (tallest <= down.pageHeight) {
-        return;
-    }
-    page.fitToPages = false;
-    page.scale = down.percentHolding(tallest);
-    ws.setPageSetup(page);
 }
 
 bool FitOnOnePageReadably(sheet::Worksheet ws, int lastColumn) {

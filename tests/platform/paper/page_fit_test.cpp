@@ -1065,6 +1065,45 @@ TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
     }
 }
 
+// A first page of 60 rows prints at 40 %, where captions of 8 points would print at 3,2: they
+// are raised to the 15 points that print at 6, a merged one over its area; text printing
+// readably at 40 % stays.
+TEST(PageFitTest, FitBrokenPagesToHeightRaisesWhatItsScalePrintsTooSmall) {
+    struct Case {
+        const char* name;
+        double caption;  // size of the captions in A1 and A2:B2
+        int scale;
+        double raised;  // their size after
+    };
+    const Case cases[] = {
+        {"small captions", 8.0, 40, 15.0},
+        {"captions that read at 40 %", 16.0, 40, 16.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet::Workbook book;
+        sheet::Worksheet ws = book.ActiveSheet();
+        ws.Rows(1, 70).setRowHeight(20.25);
+        ws.Cells(1, 1).setValue(QStringLiteral("Подпись"));
+        ws.Range(2, 1, 2, 2).Merge();
+        ws.Cells(2, 1).setValue(QStringLiteral("Расшифровка"));
+        ws.Range(1, 1, 2, 2).font().setSize(c.caption);
+        ws.Cells(70, 1).setValue(1);
+        sheet::PageSetup page;
+        page.paperSize = 9;
+        page.landscape = true;
+        page.fitToPages = true;
+        page.fitHeight = 0;
+        page.rowBreaks = {61};
+        ws.setPageSetup(page);
+        paper::FitBrokenPagesToHeight(ws, ws.LastCell().column());
+        EXPECT_FALSE(ws.pageSetup().fitToPages);
+        EXPECT_EQ(ws.pageSetup().scale, c.scale);
+        EXPECT_EQ(ws.Cells(1, 1).style().fontSize, c.raised);
+        EXPECT_EQ(ws.Cells(2, 2).style().fontSize, c.raised);
+    }
+}
+
 }  // namespace
 
 // 60 rows of 20,25 points on landscape A4 pages take three pages down (24, 24 and 12 rows) at

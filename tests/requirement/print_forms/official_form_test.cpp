@@ -371,3 +371,41 @@ TEST_F(OfficialFormTest, EveryPageDownCarriesTheTableHeadingWhereAsked) {
 }
 
 }  // namespace
+
+// The narrow day at the largest sizes with the table's heading on every page: neither stacked nor
+// in strips of its own does it print whole, and the form is fitted to pages across with the
+// head's columns to its codes. Every step after reckons by them too: the head's captions read at
+// the scale the sheet prints at, and its figures past the table's columns (the day's sums) show
+// whole, not "###".
+TEST_F(OfficialFormTest, ANarrowTableFittedWithTheHeadReadsToTheCodes) {
+    Run({"update card_recipes set cname='Пюре картофельное с маслом' where id=10",
+         "update card_recipes set cname='Омлет натуральный с молоком' where id=13"});
+    for (const char* size : {"20", "25"}) {
+        SCOPED_TRACE(size);
+        PrintFormOptions options;
+        options.fontSize = QString::fromLatin1(size);
+        options.totalFontSize = options.fontSize;
+        options.repeatHeader = true;
+        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        const OfficialFormPositions at =
+            FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
+        ASSERT_LT(at.L - 1, kOfficialCodesColumn);
+        PutSignatures(db(), book, at.E - 1);
+        LayOfficialFormOnPaper(book, at);
+        const sheet::Workbook saved = Reopened(book);
+        const sheet::Worksheet ws = saved.ActiveSheet();
+        const double scale = paper::PrintScale(ws, ws.pageSetup(), kOfficialCodesColumn);
+        QStringList small;
+        for (int r = 1; r <= at.T; ++r) {
+            for (int c = 1; c <= kOfficialCodesColumn; ++c) {
+                const sheet::Range cell = ws.Cells(r, c);
+                if (!cell.text().isEmpty() && !paper::PrintsReadably(cell.style().fontSize, scale)) {
+                    small << cell.address() + QLatin1Char(' ') + cell.text();
+                }
+            }
+        }
+        EXPECT_EQ(small, QStringList{});
+        EXPECT_EQ(PrintoutFitFaults(saved).filter(QStringLiteral("###")), QStringList{});
+    }
+}
