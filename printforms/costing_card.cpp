@@ -12,6 +12,7 @@
 #include "platform/jet/recordset.h"
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
@@ -282,24 +283,14 @@ void MoveValuePastRepeatedColumns(const sheet::Worksheet& ws, int row, int value
     ws.Range(row, kHeadValueColumn + 1, row, valueRight).Merge();
 }
 
-// A card whose calculations are too wide for one page across at a readable size, even turned,
-// prints in strips of whole calculations, each beginning with the products' names and codes.
-// The head prints whole on the first strip: its parts over the last calculation (the codes, the
-// approval, the number and date) move over that strip's last, the dish's name ends there. What
-// of it stands in the repeated columns prints on every strip: the title lines wrap within them
-// and the lines' values begin past them, none cut at their edge. Answers the first column of the
-// last strip, where the note and the signatures end the document.
-int LayCalculationsInStrips(sheet::Worksheet ws, int lastCalculation, int lastColumn) {
-    sheet::PageSetup page = ws.pageSetup();
-    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kFirstCalculationColumn - 1};
-    ws.setPageSetup(page);
-    paper::FitPagesAcrossReadably(ws, lastColumn);
-    std::vector<int> starts;
-    for (int c = kFirstCalculationColumn; c <= lastCalculation; c += kCalculationWidth) {
-        starts.push_back(c);
-    }
-    paper::BreakStripsBetweenBlocks(ws, lastColumn, starts);
-    const int firstStripEnd = paper::LastColumnOnFirstPage(ws, lastColumn);
+// A card whose calculations are printed in strips of whole calculations, each beginning with the
+// products' names and codes, prints its head whole on the first strip, which ends with column
+// `firstStripEnd`: its parts over the last calculation (the codes, the approval, the number and
+// date) move over that strip's last, the dish's name ends there. What of it stands in the
+// repeated columns prints on every strip: the title lines wrap within them and the lines' values
+// begin past them, none cut at their edge.
+void KeepHeadOnFirstStrip(sheet::Worksheet ws, int lastCalculation, int lastColumn,
+                          int firstStripEnd) {
     const int firstStripCalculation = firstStripEnd - kCalculationWidth + 1;
     paper::MoveBlockLeft(ws, {1, lastCalculation, kNumberRow, lastColumn},
                          lastCalculation - firstStripCalculation);
@@ -319,7 +310,6 @@ int LayCalculationsInStrips(sheet::Worksheet ws, int lastCalculation, int lastCo
         ws.Range(row, lastColumn + 1, row, lastColumn + (lastColumn - firstStripEnd))
             .CopyTo(ws.Cells(row, firstStripEnd + 1));
     }
-    return paper::FirstColumnOfLastStrip(ws, lastColumn);
 }
 
 }  // namespace
@@ -359,14 +349,18 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
     const int lastTableRow = row + kTotalRows - 1;
     FrameTable(book, ws, kCostingHeadingRow, 1, lastTableRow, lastColumn);
     // Calculations for several eater types widen the card past an upright page at a readable
-    // size: it turns, where that keeps it on one page across; else it prints in strips, and what
-    // stands under the table goes on the last.
-    int underTable = 1;
-    if (paper::PrintsOnePageAcrossReadably(ws, lastColumn)) {
-        paper::FitPagesAcrossReadably(ws, lastColumn);
-    } else {
-        underTable = LayCalculationsInStrips(ws, lastCalculation, lastColumn);
+    // size: it turns, where that keeps it on one page across; else it prints in strips of whole
+    // calculations, and what stands under the table goes on the last.
+    std::vector<int> calculationStarts;
+    for (int c = kFirstCalculationColumn; c <= lastCalculation; c += kCalculationWidth) {
+        calculationStarts.push_back(c);
     }
+    const paper::StripsLaid laid =
+        paper::LayAcross(ws, {lastColumn, kFirstCalculationColumn - 1, calculationStarts});
+    if (laid.inStrips) {
+        KeepHeadOnFirstStrip(ws, lastCalculation, lastColumn, laid.firstStripEnd);
+    }
+    const int underTable = laid.lastStripStart;
     // A total that leaves out a product says so under it, and the user hears the same.
     const QString note = UnpricedCostingNote(lines);
     int signatureRow = lastTableRow + 2;
@@ -382,9 +376,11 @@ FormFill FillCostingCard(jet::Database& database, sheet::Workbook& book, std::in
                         underTable);
     // The card prints on one page where it stays readable there; else its last product, the
     // totals and the signatures share a page.
-    if (!paper::FitOnOnePageReadably(ws, lastColumn)) {
-        paper::KeepRowsOnOnePage(ws, row - 1, lastSignatureRow);
-    }
+    paper::RowParts down;
+    down.onePageWhereReadable = true;
+    down.endFrom = {row - 1};
+    down.end = lastSignatureRow;
+    paper::LayDown(ws, lastColumn, down);
     return FormFill::Saved(kCostingCard + QLatin1Char(' ') + card->name);
 }
 

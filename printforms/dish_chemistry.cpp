@@ -1,7 +1,7 @@
 #include "printforms/dish_chemistry.h"
 
 #include "platform/jet/recordset.h"
-#include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/card_vitamins.h"
@@ -80,11 +80,7 @@ FormFill FillDishChemistry(jet::Database& database, sheet::Workbook& book,
     FrameTable(book, ws, kDishChemistryHeadingRow, 1, row - 1, lastColumn);
     // The vitamins make the table wider than a page at a readable size: it prints in strips,
     // each naming its dishes, and the title stands over the first strip's columns.
-    sheet::PageSetup page = ws.pageSetup();
-    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kDishNameColumn};
-    ws.setPageSetup(page);
-    paper::FitPagesAcrossReadably(ws, lastColumn);
-    paper::KeepStripsReadable(ws, lastColumn);
+    paper::LayAcross(ws, {lastColumn, kDishNameColumn, {}});
     SpreadHeadingRowsOverFirstPage(ws, lastColumn);
     return FormFill::Saved(QStringLiteral("Химический состав блюд"));
 }

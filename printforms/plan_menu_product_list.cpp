@@ -8,7 +8,7 @@
 #include "common/sheet_helpers.h"
 #include "planmenu/plan_menu_list.h"
 #include "platform/jet/recordset.h"
-#include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/form_sheet.h"
@@ -147,7 +147,7 @@ void WriteSheet(sheet::Workbook& book, const sheet::Worksheet& ws, const SheetIn
     SpreadHeadingRows(ws, lastColumn);
     FrameTable(book, ws, kProductsHeadingRow, 1, std::max(row - 1, kProductsDataRow), lastColumn);
     // A week's days make the table too wide for an upright page at a readable size.
-    paper::FitPagesAcrossReadably(ws, lastColumn);
+    paper::LayAcross(ws, {lastColumn, 0, {}});
 }
 
 }  // namespace

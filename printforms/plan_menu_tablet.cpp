@@ -5,7 +5,7 @@
 
 #include "planmenu/tablet_model.h"
 #include "platform/jet/value.h"
-#include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/form_sheet.h"
 #include "printforms/plan_menu_data.h"
@@ -153,21 +153,19 @@ FormFill FillPlanMenuTablet(jet::Database& database, sheet::Workbook& book, std:
     // A plan menu's days are wider than a page at a readable size: they print in strips of
     // whole days, each beginning with the places' numbers, and the title stands over the first
     // strip's columns.
-    sheet::PageSetup page = ws.pageSetup();
-    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, kPlaceColumn};
-    ws.setPageSetup(page);
-    paper::FitPagesAcrossReadably(ws, lastColumn);
     std::vector<int> dayStarts;
     for (int c = 0; c < model.columnCount; ++c) {
         if (IsCaptionColumn(c) && sheetColumn[c] != 0) {
             dayStarts.push_back(sheetColumn[c]);
         }
     }
-    paper::BreakStripsBetweenBlocks(ws, lastColumn, dayStarts);
+    paper::LayAcross(ws, {lastColumn, kPlaceColumn, dayStarts});
     SpreadHeadingRowsOverFirstPage(ws, lastColumn);
     // A meal's totals stay on the page of its dishes.
+    paper::RowParts down;
     for (const auto& [top, bottom] : MealBlocks(model, rows)) {
-        paper::KeepRowsOnOnePage(ws, top, bottom);
+        down.keptTogether.emplace_back(top, bottom);
     }
+    paper::LayDown(ws, lastColumn, down);
     return FormFill::Saved(kPlanMenuTablet + QLatin1Char(' ') + menuType);
 }

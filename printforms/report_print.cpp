@@ -1,6 +1,6 @@
 #include "printforms/report_print.h"
 
-#include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "printforms/form_frame.h"
 #include "printforms/form_sheet.h"
 #include "printforms/goods_movement.h"
@@ -23,9 +23,11 @@ void WriteReportSignatures(jet::Database& database, sheet::Worksheet ws, int tab
         }
         row += 2;
     }
-    if (!paper::FitStripsOnOnePageDown(ws, ws.LastCell().column())) {
-        paper::KeepRowsOnOnePage(ws, tableEnd, row - 2);
-    }
+    paper::RowParts down;
+    down.eachStripOnOnePageDown = true;
+    down.endFrom = {tableEnd};
+    down.end = row - 2;
+    paper::LayDown(ws, ws.LastCell().column(), down);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "common/figure_text.h"
 #include "platform/jet/recordset.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/workbook.h"
 #include "printforms/card_products.h"
 #include "printforms/card_vitamins.h"
@@ -196,7 +197,7 @@ public:
         const int lastColumn = columns.last;
         const double width = kNameWidth + kFigureWidth * (lastColumn - 1);
         AddColumns(perRecipe, columns.chemistryLast, lastColumn);
-        paper::FitPagesAcrossReadably(ws_, lastColumn);
+        paper::LayAcross(ws_, {lastColumn, 0, {}});
 
         // Rows from the bottom up, so the template's rows above stay where they are.
         const bool organoleptic = form_ != TechCardForm::Other;
@@ -275,19 +276,19 @@ public:
         WriteSignatures(database_, ws_, signatureRow,
                         {{QStringLiteral("Ответственный за оформление"), Signatory::Cook}});
         SetLineHeights(ws_);
-        // A card prints on one page where it stays readable there; else the signature stands
-        // with the last chemistry table, or where the texts are longer than a page, with the
-        // last section or at least its last line.
-        if (!paper::FitOnOnePageReadably(ws_, lastColumn)) {
-            const int lastSection =
-                organoleptic ? kOrganolepticRow - 1 + afterTechnology : technologyRow - 1;
-            for (int top : recipeTops) {
-                paper::KeepRowsOnOnePage(ws_, top, top + recipeRows - 1);
-            }
-            for (int first : {lastTableRow, lastSection, signatureRow - 2}) {
-                paper::KeepRowsOnOnePage(ws_, first, signatureRow);
-            }
+        // A card prints on one page where it stays readable there; else each further recipe
+        // table keeps to a page, and the signature stands with the last chemistry table, or
+        // where the texts are longer than a page, with the last section or at least its last line.
+        paper::RowParts down;
+        down.onePageWhereReadable = true;
+        for (int top : recipeTops) {
+            down.keptTogether.emplace_back(top, top + recipeRows - 1);
         }
+        const int lastSection =
+            organoleptic ? kOrganolepticRow - 1 + afterTechnology : technologyRow - 1;
+        down.endFrom = {lastTableRow, lastSection, signatureRow - 2};
+        down.end = signatureRow;
+        paper::LayDown(ws_, lastColumn, down);
     }
 
 private:

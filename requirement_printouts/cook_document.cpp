@@ -7,6 +7,7 @@
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/sheet_plan.h"
 #include "requirement_printouts/cook_layout.h"
 #include "requirement_printouts/cook_writer.h"
 #include "requirement_printouts/print_settings.h"
@@ -150,14 +151,16 @@ void CookWriter::FinishDocument(RequirementPrintRun& run) {
     }
     // So is the page's footer, before the rows are kept on pages by the room it leaves.
     paper::RaiseHeaderFooterBelowReadable(ws_, printedTo);
-    // Each product's two rows on one page, its name beside its figures.
-    std::vector<int> pairs;
+    // Each product's two rows on one page, its name beside its figures; the signatures on the
+    // page of the last product, whose two rows end four rows above.
+    paper::RowParts down;
     for (int r = kFirstProductRow; r < signatureTop - 5; r += 2) {
-        pairs.push_back(r);
+        down.blockStarts.push_back(r);
     }
-    paper::KeepRowBlocksOnPages(ws_, pairs, signatureTop - 6);
-    // The signatures on the page of the last product, whose two rows end four rows above.
-    paper::KeepRowsOnOnePage(ws_, signatureTop - 5, signatureTop + signatureRows - 1);
+    down.blocksLast = signatureTop - 6;
+    down.endFrom = {signatureTop - 5};
+    down.end = signatureTop + signatureRows - 1;
+    paper::LayDown(ws_, lastColumn, down);
     book.Worksheets(QStringLiteral("Лист1")).Delete();
     ws_.Cells(4, 13).Select();
 }

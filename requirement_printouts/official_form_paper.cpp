@@ -7,6 +7,7 @@
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/sheet_plan.h"
 #include "requirement_printouts/official_form_head.h"
 #include "requirement_printouts/official_form_sheet.h"
 #include "requirement_printouts/signatures.h"
@@ -92,11 +93,14 @@ void DropFormPageBreaks(sheet::Worksheet ws) {
 void BreakBetweenProducts(sheet::Worksheet ws, const std::vector<int>& starts, int last,
                           int headingRow = 0) {
     DropFormPageBreaks(ws);
+    paper::RowParts down;
     if (headingRow > 0 && !starts.empty()) {
-        paper::KeepRowsOnOnePage(ws, headingRow, starts.front() + 1);
+        down.keptTogether = {{headingRow, starts.front() + 1}};
     }
-    paper::KeepRowBlocksOnPages(ws, starts, last);
-    paper::ShareTheLastPage(ws, starts, last);
+    down.blockStarts = starts;
+    down.blocksLast = last;
+    down.lastPageShared = true;
+    paper::LayDown(ws, 0, down);
 }
 
 // The sheet whose head stacked over its narrow table: prints on one page across, the signatures'

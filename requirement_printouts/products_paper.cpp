@@ -7,6 +7,7 @@
 #include "platform/paper/block_mover.h"
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
 #include "requirement_printouts/products_layout.h"
@@ -38,28 +39,29 @@ constexpr int kDishColumn = 4;
 // tell the page's rows.
 constexpr int kLastRowsWithTotals = 2;
 
-// Keeps each dish's rows, under the table's heading from row `headingTop` down to the codes' row,
-// on one page, its name standing over them beside its figures, and so the rows of a meal or an
-// eater type whose name a part of them would not show whole; answers the last dish's first row.
-// Where the table groups by eater types, whose rows take many pages, only those names' rows are
-// kept (nothing answered).
-std::optional<int> KeepDishesOnPages(sheet::Worksheet ws, int headingTop, int codeRow) {
+// The table's parts down, under its heading from row `headingTop`: each dish's rows down to the
+// codes' row on one page, its name standing over them beside its figures, and so the rows of a
+// meal or an eater type whose name a part of them would not show whole; the meals', the eater
+// types', the dishes' and the totals' names, to the totals' last row `totalRow`, whole on every
+// page their rows print on. Where the table groups by eater types, whose rows take many pages,
+// only those names' rows are kept (no dishes' blocks).
+paper::RowParts TableRowParts(const sheet::Worksheet& ws, int headingTop, int codeRow,
+                              int totalRow) {
     const int captionRow = headingTop + kHeadingRows - 1;
-    const bool byDishes =
-        ws.Cells(captionRow, kDishColumn).text() == QString::fromUtf8(kDishNamesHeading);
+    paper::RowParts down;
+    down.labels = {1, kRowNamesRight, headingTop, captionRow + 1, codeRow - 1, totalRow};
+    if (ws.Cells(captionRow, kDishColumn).text() != QString::fromUtf8(kDishNamesHeading)) {
+        return down;
+    }
     // The first dish stays with the heading over it.
-    std::vector<int> starts{headingTop};
-    for (int r = captionRow + 2; byDishes && r < codeRow; ++r) {
+    down.blockStarts = {headingTop};
+    for (int r = captionRow + 2; r < codeRow; ++r) {
         if (ws.Cells(r, kDishColumn).MergeArea().rect().top == r) {
-            starts.push_back(r);
+            down.blockStarts.push_back(r);
         }
     }
-    paper::KeepRowLabelsWhole(ws, headingTop, captionRow + 1, codeRow - 1, 1, kRowNamesRight);
-    if (!byDishes) {
-        return std::nullopt;
-    }
-    paper::KeepRowBlocksOnPages(ws, starts, codeRow - 1);
-    return starts.back();
+    down.blocksLast = codeRow - 1;
+    return down;
 }
 
 // Gives the sheet the top and bottom margins of a sheet in strips where its own are wider.
@@ -480,21 +482,6 @@ void ShowHeadTextsWhole(sheet::Worksheet ws, int bottom, int left, int right) {
     paper::WidenBlockToTexts(ws, {1, left, bottom, right});
 }
 
-// The meals', the eater types' and the dishes' names, each merged over its rows of the table (its
-// heading from row `headingTop`, down to the totals' last row), and the totals' own, stand whole
-// on every page their rows print on, not cut at a page's foot and head: laid last, once the pages
-// are as they print.
-void NameMealsOnEveryPage(sheet::Worksheet ws, int headingTop, int totalRow) {
-    paper::SplitRowLabelsAtPageStarts(ws, headingTop + kHeadingRows, totalRow, 1, kRowNamesRight);
-}
-
-// The codes, the totals and the signatures down to `signatureEnd` on one page: from the first of
-// `starts` they fit from, none starting a page among the rows a name stands over.
-void KeepTotalsWithSignatures(sheet::Worksheet ws, const std::vector<int>& starts,
-                              int signatureEnd) {
-    paper::KeepRowsOnOnePageFromFirstFitting(ws, starts, signatureEnd, 1, kRowNamesRight);
-}
-
 }  // namespace
 
 void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
@@ -520,9 +507,6 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         paper::ShortenRowsToText(ws, codeRow, signatureEnd);
         // The captions under the head's lines read at the sheet's scale too.
         paper::RaiseTextBelowReadable(ws, narrow.lastColumn);
-        KeepDishesOnPages(ws, kHeadRows + 1 + narrow.added, codeRow);
-        // The signatures on the page of the codes and totals, or where those and the heading
-        // over them are taller than a page, of the totals' last row.
         const int totalRow = rows.signatureTop + narrow.added - 1;
         // Where even the totals' last row and the signatures under the heading are taller than
         // a page (the user's large sizes), the sheet prints as small as holds them while the
@@ -535,8 +519,13 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
                                                 rows.chosenPoints);
             }
         }
-        KeepTotalsWithSignatures(ws, {codeRow, totalRow}, signatureEnd);
-        NameMealsOnEveryPage(ws, kHeadRows + 1 + narrow.added, totalRow);
+        // The signatures on the page of the codes and totals, or where those and the heading
+        // over them are taller than a page, of the totals' last row; the pages laid at the scale
+        // the sheet now prints at.
+        paper::RowParts down = TableRowParts(ws, kHeadRows + 1 + narrow.added, codeRow, totalRow);
+        down.endFrom = {codeRow, totalRow};
+        down.end = signatureEnd;
+        paper::LayDown(ws, narrow.lastColumn, down);
         return;
     }
     const int lastColumn = ws.LastCell().column();
@@ -544,10 +533,12 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     const sheet::PageSetup fitted = ws.pageSetup();
     if (!fitted.fitToPages || fitted.fitWidth <= 1) {
         ShowHeadTextsWhole(ws, kHeadRows, 1, lastColumn);
-        KeepDishesOnPages(ws, kHeadRows + 1, rows.codeRow);
+        paper::RowParts down =
+            TableRowParts(ws, kHeadRows + 1, rows.codeRow, rows.signatureTop - 1);
         // The signatures on the page of the products' codes and totals.
-        paper::KeepRowsOnOnePage(ws, rows.codeRow, rows.signatureTop + kSignatureRows - 1);
-        NameMealsOnEveryPage(ws, kHeadRows + 1, rows.signatureTop - 1);
+        down.endFrom = {rows.codeRow};
+        down.end = rows.signatureTop + kSignatureRows - 1;
+        paper::LayDown(ws, lastColumn, down);
         return;
     }
     // The signature block and the header print once, right of the repeated names; those print
@@ -614,13 +605,14 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         ws.setPageSetup(laid);
         endWithSignatures();
     }
-    const std::optional<int> lastDish = KeepDishesOnPages(ws, kHeadRows + 1 + shifted, codeRow);
+    const int totalRow = rows.signatureTop + shifted - 1;
+    paper::RowParts down = TableRowParts(ws, kHeadRows + 1 + shifted, codeRow, totalRow);
     // The codes, the totals and the signatures on one page with the table's last rows and the
     // whole dish of those; where those are taller than a page, from the codes, else with the
     // totals' last row.
-    const int lastRows =
-        std::max(body, std::min(codeRow - kLastRowsWithTotals, lastDish.value_or(codeRow)));
-    const int totalRow = rows.signatureTop + shifted - 1;
-    KeepTotalsWithSignatures(ws, {lastRows, codeRow, totalRow}, signatureEnd);
-    NameMealsOnEveryPage(ws, kHeadRows + 1 + shifted, totalRow);
+    const int lastDish = down.blockStarts.empty() ? codeRow : down.blockStarts.back();
+    const int lastRows = std::max(body, std::min(codeRow - kLastRowsWithTotals, lastDish));
+    down.endFrom = {lastRows, codeRow, totalRow};
+    down.end = signatureEnd;
+    paper::LayDown(ws, lastColumn, down);
 }

@@ -9,6 +9,7 @@
 #include "common/sheet_helpers.h"
 #include "platform/jet/value.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/text_width.h"
 #include "platform/sheet/workbook.h"
@@ -225,7 +226,9 @@ void FillDocumentSheet(sheet::Workbook& book, int kind, const PrintedHeader& hea
     // on a page of its own signs nothing. A table of one row takes its heading along rather
     // than leave it alone at the foot of the page.
     const int headingRow = top - 2;
-    paper::KeepRowsOnOnePage(ws, last == top + 1 ? headingRow : last,
-                             last + SignaturesBottomRow(kind) - top);
+    paper::RowParts down;
+    down.endFrom = {last == top + 1 ? headingRow : last};
+    down.end = last + SignaturesBottomRow(kind) - top;
+    paper::LayDown(ws, 0, down);
     ws.Cells(1, 1).Select();
 }
