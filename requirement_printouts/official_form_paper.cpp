@@ -139,7 +139,10 @@ bool LayNarrowOfficialForm(sheet::Worksheet ws, const OfficialFormPositions& at,
     }
     const int last = signatureTop + signatureRows - 1;
     DropFormPageBreaks(ws);
-    paper::KeepRowBlocksOnPages(ws, starts, last);
+    paper::RowParts down;
+    down.blockStarts = starts;
+    down.blocksLast = last;
+    paper::LayDown(ws, lastColumn, down);
     return paper::PrintsOnePageAcross(ws, lastColumn) &&
            paper::RowsFitOnOnePage(ws, starts.back(), last);
 }
@@ -223,10 +226,13 @@ bool LayNarrowFormInStrips(sheet::Worksheet ws, const OfficialFormPositions& at)
     const int last = signatureTop + *rows - 1;
     DropFormPageBreaks(ws);
     // The head prints alone where the table's heading with its first product does not fit under it.
+    paper::RowParts down;
     if (firstProduct > 0) {
-        paper::KeepRowsOnOnePage(ws, headingRow, firstProduct + 1);
+        down.keptTogether = {{headingRow, firstProduct + 1}};
     }
-    paper::KeepRowBlocksOnPages(ws, starts, last);
+    down.blockStarts = starts;
+    down.blocksLast = last;
+    paper::LayDown(ws, blockRight, down);
     return paper::ReadableAt(page.scale / 100.0, smallest) &&
            paper::RowsFitOnOnePage(ws, starts.back(), last);
 }

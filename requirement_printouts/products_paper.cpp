@@ -583,11 +583,6 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
         ws.Range(1, kRowNamesRight + 1, kHeadRows + shifted, ws.LastCell().column()));
     paper::FitWrittenStripsToPage(ws, lastColumn);
     WrapInstitutionWithin(ws, kRowNamesRight + 1, paper::LastColumnOnFirstPage(ws, lastColumn));
-    // A head that leaves no room on page 1 for the table's heading and a dish under it leaves
-    // them to page 2, not the heading alone at page 1's foot.
-    if (const std::optional<sheet::CellRect> repeated = ws.pageSetup().repeatRows) {
-        paper::KeepRowsOnOnePage(ws, repeated->top, repeated->bottom + 1);
-    }
     // Printed smaller for the head's tiers, each strip holds more of the table, where the last
     // one then still holds the signatures.
     const sheet::PageSetup laid = ws.pageSetup();
@@ -607,6 +602,11 @@ void LayProductsOnPaper(sheet::Worksheet ws, const ProductsTableRows& rows) {
     }
     const int totalRow = rows.signatureTop + shifted - 1;
     paper::RowParts down = TableRowParts(ws, kHeadRows + 1 + shifted, codeRow, totalRow);
+    // A head that leaves no room on page 1 for the table's heading and a dish under it leaves
+    // them to page 2, not the heading alone at page 1's foot.
+    if (const std::optional<sheet::CellRect> repeated = ws.pageSetup().repeatRows) {
+        down.keptTogether = {{repeated->top, repeated->bottom + 1}};
+    }
     // The codes, the totals and the signatures on one page with the table's last rows and the
     // whole dish of those; where those are taller than a page, from the codes, else with the
     // totals' last row.
