@@ -269,6 +269,20 @@ void EndFirstStripAt(sheet::Worksheet ws, int column) {
     ws.setPageSetup(page);
 }
 
+// The table's heading repeated atop every page leaves room under it for a product's two rows from
+// `firstProduct`: at the user's large sizes, where it does not, the sheet prints as small as holds
+// them while its text reads, else the heading prints once rather than fill every page, the
+// products printing on none.
+void KeepRoomUnderRepeatedHeading(sheet::Worksheet ws, int lastColumn, int firstProduct) {
+    sheet::PageSetup page = ws.pageSetup();
+    if (!page.repeatRows || paper::RowsFitOnOnePage(ws, firstProduct, firstProduct + 1) ||
+        paper::ScaleToKeepRowsOnOnePage(ws, firstProduct, firstProduct + 1, lastColumn)) {
+        return;
+    }
+    page.repeatRows.reset();
+    ws.setPageSetup(page);
+}
+
 // Whether `layout` prints the form whole: tried on a copy of `ws`, which goes again after, since
 // the head and the signatures moved, their captions at the user's size, take widths known only
 // once laid.
@@ -381,6 +395,9 @@ std::optional<int> LayOfficialFormOnPaper(sheet::Workbook& book, const OfficialF
         // past the strip's edge.
         paper::WidenBlockToTexts(ws, {top, 1, top + *rows - 1, lastColumn});
         FitStripsAfterCaptionsWidened(ws, lastColumn, starts.empty() ? 1 : starts.front(), top - 1);
+    }
+    if (!at.productRows.empty()) {
+        KeepRoomUnderRepeatedHeading(ws, right, at.productRows.front() + added);
     }
     // A head stacked on the first page leaves little room under it.
     BreakBetweenProducts(ws, starts, rows ? top + *rows - 1 : top - 1,

@@ -376,7 +376,9 @@ TEST_F(OfficialFormTest, EveryPageDownCarriesTheTableHeadingWhereAsked) {
 // in strips of its own does it print whole, and the form is fitted to pages across with the
 // head's columns to its codes. Every step after reckons by them too: the head's captions read at
 // the scale the sheet prints at, and its figures past the table's columns (the day's sums) show
-// whole, not "###".
+// whole, not "###". The table's heading, its dishes' long names turned, is taller than a page at
+// these sizes: repeated atop every page it would leave no page room for a product, and the
+// products would print on none; it prints once instead.
 TEST_F(OfficialFormTest, ANarrowTableFittedWithTheHeadReadsToTheCodes) {
     Run({"update card_recipes set cname='Пюре картофельное с маслом' where id=10",
          "update card_recipes set cname='Омлет натуральный с молоком' where id=13"});
@@ -400,12 +402,19 @@ TEST_F(OfficialFormTest, ANarrowTableFittedWithTheHeadReadsToTheCodes) {
         for (int r = 1; r <= at.T; ++r) {
             for (int c = 1; c <= kOfficialCodesColumn; ++c) {
                 const sheet::Range cell = ws.Cells(r, c);
-                if (!cell.text().isEmpty() && !paper::PrintsReadably(cell.style().fontSize, scale)) {
+                if (!cell.text().isEmpty() &&
+                    !paper::PrintsReadably(cell.style().fontSize, scale)) {
                     small << cell.address() + QLatin1Char(' ') + cell.text();
                 }
             }
         }
         EXPECT_EQ(small, QStringList{});
         EXPECT_EQ(PrintoutFitFaults(saved).filter(QStringLiteral("###")), QStringList{});
+        int product = 0;
+        for (int r = ws.LastCell().row(); r > at.T; --r) {
+            product = ws.Cells(r, 2).text() == QStringLiteral("Картофель") ? r : product;
+        }
+        ASSERT_GT(product, 0);
+        EXPECT_TRUE(paper::RowsFitOnOnePage(ws, product - 1, product)) << product;
     }
 }
