@@ -1022,6 +1022,18 @@ TEST(PageFitTest, WidenColumnsToFiguresShowsEachFigureWhole) {
     EXPECT_GT(ws.Columns(4).columnWidth(), 3);
 }
 
+// A4 landscape fitted to one page across and as many down as it takes, its pages ending at the
+// written `breaks`.
+sheet::PageSetup BrokenPage(const std::vector<int>& breaks) {
+    sheet::PageSetup page;
+    page.paperSize = 9;
+    page.landscape = true;
+    page.fitToPages = true;
+    page.fitHeight = 0;
+    page.rowBreaks = breaks;
+    return page;
+}
+
 // A landscape A4 page holds 487 points between its margins of 0,75": 24 rows of 20,25 points.
 TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
     struct Case {
@@ -1046,12 +1058,7 @@ TEST(PageFitTest, FitBrokenPagesToHeightShrinksToTheTallestWrittenPage) {
         sheet::Worksheet ws = book.ActiveSheet();
         ws.Rows(1, c.lastRow).setRowHeight(20.25);
         ws.Cells(c.lastRow, 1).setValue(1);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitHeight = 0;
-        page.rowBreaks = c.breaks;
+        sheet::PageSetup page = BrokenPage(c.breaks);
         if (c.repeatHeading) {
             page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
         }
@@ -1089,13 +1096,7 @@ TEST(PageFitTest, FitBrokenPagesToHeightRaisesWhatItsScalePrintsTooSmall) {
         ws.Cells(2, 1).setValue(QStringLiteral("Расшифровка"));
         ws.Range(1, 1, 2, 2).font().setSize(c.caption);
         ws.Cells(70, 1).setValue(1);
-        sheet::PageSetup page;
-        page.paperSize = 9;
-        page.landscape = true;
-        page.fitToPages = true;
-        page.fitHeight = 0;
-        page.rowBreaks = {61};
-        ws.setPageSetup(page);
+        ws.setPageSetup(BrokenPage({61}));
         paper::FitBrokenPagesToHeight(ws, ws.LastCell().column());
         EXPECT_FALSE(ws.pageSetup().fitToPages);
         EXPECT_EQ(ws.pageSetup().scale, c.scale);
