@@ -9,6 +9,7 @@
 #include "common/figure_text.h"
 #include "common/sheet_helpers.h"
 #include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "printforms/month_sheets.h"
 #include "printforms/okud_header.h"
 #include "printforms/report_rows.h"
@@ -162,12 +163,10 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
     }
     // The codes box stands right of a short table and a long one runs past it: the page takes
     // both across at a size that still reads, or spreads a long table over pages across.
+    // Each strip repeats the columns naming the rows. The head's place depends on the first
+    // strip's width, so the strips are laid first.
     const int widest = std::max(lastColumn, ws.LastCell().column());
-    paper::FitPagesAcrossReadably(ws, widest);
-    // Each strip repeats the columns naming the rows, so it holds fewer products than the count
-    // of strips reckoned without them: more strips keep the text readable. The head's place
-    // depends on the first strip's width, so it is settled first.
-    paper::KeepStripsReadable(ws, widest);
+    paper::LayAcross(ws, {widest, firstProduct - 1, {}});
     // Over pages across, the head and the lines under the table stand right of the repeated
     // columns, to print once, whole, on the first page.
     const int left = KeepOkudHeadOnFirstPage(ws, codeColumn, widest);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/sheet_helpers.h"
-#include "platform/paper/page_fit.h"
+#include "platform/paper/sheet_plan.h"
 #include "platform/sheet/workbook.h"
 
 namespace {
@@ -152,18 +152,16 @@ int FillProductSheet(jet::Database& database, sheet::Workbook& book,
     // Values wrap in their fixed columns rather than run into the next one.
     ws.Range(4, 2, r, lastColumn).setWrapText(true);
     // Pages across each name their products; the title stands over the first page's table.
-    sheet::PageSetup page = ws.pageSetup();
-    page.repeatColumns = sheet::CellRect{1, 1, sheet::kMaxRows, 2};
-    ws.setPageSetup(page);
-    paper::FitPagesAcrossReadably(ws, lastColumn);
+    const paper::ColumnParts across{lastColumn, 2, {}};
+    paper::LayAcross(ws, across);
     const bool strips = ws.pageSetup().fitWidth > 1;
     if (strips && ws.Columns(2).columnWidth() > kStripNameWidth) {
         // Long names wrap rather than take half of every page across.
         ws.Columns(2).setColumnWidth(kStripNameWidth);
-        page = ws.pageSetup();
+        sheet::PageSetup page = ws.pageSetup();
         page.fitWidth = 1;
         ws.setPageSetup(page);
-        paper::FitPagesAcrossReadably(ws, lastColumn);
+        paper::LayAcross(ws, across);
     }
     ws.Range(1, 1, 1, strips ? 2 : lastColumn).Merge();
     // Printed in strips, a group's name stands within the names' columns that every strip
