@@ -502,6 +502,9 @@ private:
         ws_.Columns(1).Delete();
         ShowPrintProgress(QStringLiteral("100%"));
         ws_.Columns(8, 9).setWrapText(true);
+        // A long dish name at a large size outgrows the tallest row turned upright: it wraps
+        // into lines, its column widened where they need it.
+        paper::FitUprightTextsToTallestRow(ws_, B() + 4, 8, at_.L - 1);
         // Every figure of the table shows whole, and the sheet prints across as few pages as
         // keep it readable.
         paper::WidenColumnsToFigures(Area(B() + 5, 8, at_.E - 2, at_.L - 1));

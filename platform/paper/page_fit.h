@@ -168,6 +168,12 @@ void WidenLastColumnUntil(const sheet::Worksheet& ws, int left, int right, doubl
 // wider than the area, so that no word of it is cut.
 void WidenToLongestWord(const sheet::Range& area);
 
+// Each text turned upright in row `row`, from `left` to `right` (a single row's cell), that is
+// longer than the tallest row holds wraps, its column (its last, where merged across) widened
+// until its lines side by side are short enough: it prints whole rather than cut at the row's
+// ends.
+void FitUprightTextsToTallestRow(const sheet::Worksheet& ws, int row, int left, int right);
+
 // The lines the text of `area`'s top-left cell takes wrapped at its style across the area's
 // columns as they print: a row that must show it whole is as tall as that many lines. Nothing
 // without a font to measure.

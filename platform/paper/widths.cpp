@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -80,8 +81,7 @@ bool WidenToContent(sheet::Range area) {
     return true;
 }
 
-void NarrowForSmallerText(const sheet::Range& columns, double chosenPoints,
-                          double drawnForPoints) {
+void NarrowForSmallerText(const sheet::Range& columns, double chosenPoints, double drawnForPoints) {
     // No size chosen (0), the text keeps the size it had. No narrower than for text at the
     // readable size: a sheet's own captions, which print at that size at least, share the
     // columns.
@@ -114,6 +114,34 @@ void WidenToLongestWord(const sheet::Range& area) {
         return;  // no font to measure with: the widths stay as laid out
     }
     WidenLastColumnUntil(ws, rect.left, rect.right, *word);
+}
+
+void FitUprightTextsToTallestRow(const sheet::Worksheet& ws, int row, int left, int right) {
+    for (int c = left; c <= right; ++c) {
+        const sheet::Range cell = ws.Cells(row, c);
+        const sheet::CellRect area = cell.MergeArea().rect();
+        const sheet::CellStyle& style = cell.style();
+        if (area.top != row || area.bottom != row || area.left != c ||
+            std::abs(style.rotation) != 90 || cell.text().isEmpty()) {
+            continue;
+        }
+        const auto tooLong = [&] {
+            const std::optional<double> need = ws.TextHeight(area);
+            return need && *need > sheet::kMaxRowHeight;
+        };
+        if (!tooLong()) {
+            continue;
+        }
+        if (!style.wrapText) {
+            ws.Cells(row, c).setWrapText(true);
+        }
+        sheet::Range last = ws.Columns(area.right);
+        const double width = StepColumnWidth(last.columnWidth(), true, [&](double characters) {
+            last.setColumnWidth(characters);
+            return tooLong();
+        });
+        last.setColumnWidth(width);
+    }
 }
 
 std::optional<int> WrappedLines(const sheet::Range& area) {

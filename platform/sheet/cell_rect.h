@@ -8,6 +8,8 @@ namespace sheet {
 // Rows and columns are counted from 1, as the spreadsheet program counts them.
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+// The tallest a row can be, in points.
+constexpr double kMaxRowHeight = 409.0;
 
 // A rectangle of cells, corners included.
 struct CellRect {

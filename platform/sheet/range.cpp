@@ -397,7 +397,7 @@ double Range::rowHeight() const {
 
 bool Range::setRowHeight(double points) {
     const auto sheet = lock();
-    if (!sheet || points < 0.0 || points > 409.0) {
+    if (!sheet || points < 0.0 || points > kMaxRowHeight) {
         return false;
     }
     if (rect_.coversWholeColumns()) {

@@ -13,7 +13,6 @@
 namespace sheet {
 namespace {
 
-constexpr double kMaxRowHeight = 409.0;
 constexpr double kPointsPerScreenPixel = 0.75;  // at 96 dots per inch
 // The office program draws a text turned upright up to about a hundredth longer than it measures
 // here: a row fitted to the measure exactly prints the text's last letters over its top line.

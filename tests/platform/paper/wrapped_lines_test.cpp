@@ -46,4 +46,38 @@ TEST(WrappedLinesTest, ATextWrapsAcrossTheColumnsThatPrint) {
     EXPECT_EQ(lines[3], lines[1]);
 }
 
+// A name turned upright that is longer than the tallest row wraps, its column widened until its
+// lines side by side fit that row, so that it prints whole; one that fits, or that is not
+// upright, keeps its look.
+TEST(WrappedLinesTest, AnUprightTextLongerThanTheTallestRowWrapsToFitIt) {
+    const QString name = QStringLiteral("Пюре картофельное со сливочным маслом и молоком");
+    sheet::Workbook book;
+    sheet::Worksheet ws = book.ActiveSheet();
+    constexpr double kNarrow = 6.0;
+    ws.Columns(1, 3).setColumnWidth(kNarrow);
+    sheet::Range row = ws.Range(1, 1, 1, 3);
+    row.font().setSize(25);
+    row.font().setBold(true);
+    ws.Range(1, 1, 1, 2).setOrientation(90);
+    ws.Cells(1, 1).setValue(name);
+    ws.Cells(1, 2).setValue(QStringLiteral("Яйцо вареное"));
+    ws.Cells(1, 3).setValue(name);
+    const std::optional<double> before = ws.TextHeight({1, 1, 1, 1});
+    ASSERT_TRUE(before);
+    ASSERT_GT(*before, sheet::kMaxRowHeight);
+
+    paper::FitUprightTextsToTallestRow(ws, 1, 1, 3);
+    EXPECT_TRUE(ws.Cells(1, 1).style().wrapText);
+    EXPECT_GT(ws.Columns(1).columnWidth(), kNarrow);
+    const std::optional<double> after = ws.TextHeight({1, 1, 1, 1});
+    ASSERT_TRUE(after);
+    EXPECT_LE(*after, sheet::kMaxRowHeight);
+    for (const int c : {2, 3}) {
+        EXPECT_FALSE(ws.Cells(1, c).style().wrapText) << c;
+        EXPECT_EQ(ws.Columns(c).columnWidth(), kNarrow) << c;
+    }
+    ASSERT_TRUE(ws.FitRowsToText());
+    EXPECT_GE(ws.Rows(1).rowHeight(), *after);
+}
+
 }  // namespace

@@ -418,3 +418,36 @@ TEST_F(OfficialFormTest, ANarrowTableFittedWithTheHeadReadsToTheCodes) {
         EXPECT_TRUE(paper::RowsFitOnOnePage(ws, product - 1, product)) << product;
     }
 }
+
+// A dish's long name at the largest size is longer than the tallest row turned upright: it
+// wraps, its column widened, and its row holds it whole.
+TEST_F(OfficialFormTest, ALongDishNameAtTheLargestSizeStandsWholeUpright) {
+    const QString name = QStringLiteral("Пюре картофельное со сливочным маслом и молоком");
+    Run({QStringLiteral("update card_recipes set cname='") + name +
+         QStringLiteral("' where id=10")});
+    PrintFormOptions options;
+    options.fontSize = QStringLiteral("25");
+    options.totalFontSize = options.fontSize;
+    sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+    book.Worksheets(QStringLiteral("Лист1")).Select();
+    const OfficialFormPositions at =
+        FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
+    PutSignatures(db(), book, at.E - 1);
+    LayOfficialFormOnPaper(book, at);
+    const sheet::Workbook saved = Reopened(book);
+    const sheet::Worksheet ws = saved.ActiveSheet();
+    int found = 0;
+    for (int row = 1; row <= ws.LastCell().row(); ++row) {
+        for (int column = 1; column <= ws.LastCell().column(); ++column) {
+            const sheet::Range cell = ws.Cells(row, column);
+            if (cell.text() != name) {
+                continue;
+            }
+            ++found;
+            const std::optional<double> need = ws.TextHeight(cell.MergeArea().rect());
+            ASSERT_TRUE(need);
+            EXPECT_LE(*need, ws.Rows(row).rowHeight() + 0.01) << cell.address().toStdString();
+        }
+    }
+    EXPECT_GT(found, 0);
+}
