@@ -143,8 +143,7 @@ bool GrowAPartToHoldItsLabel(sheet::Worksheet ws, const PagesDown& down,
         const int pageStart = *std::prev(onPage);
         const auto next = std::upper_bound(starts.begin(), starts.end(), bottom);
         const int pageEnd = next == starts.end() ? down.bottom() : *next - 1;
-        const bool underHeading = down.page.repeatRows && down.page.repeatRows->bottom < pageStart;
-        const double used = (underHeading ? down.repeated : 0.0) + down.height(pageStart, pageEnd);
+        const double used = down.underHeading(pageStart, pageEnd);
         // Row heights go by whole pixels, as the office program lays them.
         const double lacking = *need - down.height(top, bottom) / down.scale;
         const double height =

@@ -19,8 +19,12 @@ struct PagesDown {
     // Printed height of rows `first` to `last` (of row `first` alone).
     double height(int first, int last) const;
     double height(int row) const { return height(row, row); }
-    // Printed height of rows `first` to `last` under the heading rows repeated above them.
-    double underHeading(int first, int last) const { return repeated + height(first, last); }
+    // Printed height of rows `first` to `last` under the heading rows repeated above them: rows
+    // that begin with the heading, or stand above it, have it once where it stands.
+    double underHeading(int first, int last) const {
+        return (page.repeatRows && page.repeatRows->bottom < first ? repeated : 0.0) +
+               height(first, last);
+    }
     // Whether rows `first` to `last` under the repeated heading rows print on one page.
     bool fitOnePage(int first, int last) const { return underHeading(first, last) <= pageHeight; }
     // The first and the last row printed.

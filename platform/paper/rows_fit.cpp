@@ -251,9 +251,7 @@ void KeepRowsOnOnePage(sheet::Worksheet ws, int first, int last) {
     sheet::PageSetup page = down.page;
     const double pageHeight = down.pageHeight;
     const int top = down.top();
-    // A block that begins with the repeated rows has them once, where they stand.
-    double block = page.repeatRows && page.repeatRows->bottom < first ? down.repeated : 0.0;
-    block += down.height(first, last);
+    const double block = down.underHeading(first, last);
     // The row that starts the page the block ends on.
     const int pageStart = down.pageStarts(last).back();
     // A block taller than a page is left to break where it must. A block whose first row starts
@@ -337,7 +335,7 @@ void BeginTableRowsUnderTheHead(sheet::Worksheet ws, int lastColumn, double chos
     const std::optional<sheet::CellRect> heading = ws.pageSetup().repeatRows;
     if (!heading || ws.pageSetup().fitToPages || ws.pageSetup().columnBreaks.empty() ||
         HeadEndsItsPage(ws, heading->top) ||
-        (ScaleToKeepRowsOnOnePage(ws, 1, heading->top - 1, lastColumn, chosenPoints) &&
+        (ScaleToKeepRowsOnOnePage(ws, 1, heading->bottom, lastColumn, chosenPoints) &&
          FirstPageHoldsItsRows(ws))) {
         return;
     }

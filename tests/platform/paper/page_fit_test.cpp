@@ -110,7 +110,8 @@ TEST(PageFitTest, KeepRowsOnOnePageCountsARepeatedHeadingItBeginsWithOnce) {
 }
 
 // Blocks of rows of 20,25 points on upright A4 (36 rows a page): each block that would run over
-// a page's foot starts the next page.
+// a page's foot starts the next page. A block that begins with the repeated heading has it once,
+// where it stands: under a head that leaves no room for it, it starts the next page.
 TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
     const auto pairs = [](int first, int last) {
         std::vector<int> starts;
@@ -125,12 +126,20 @@ TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
         int last;
         std::vector<int> breaks;  // written before
         std::vector<int> kept;
-        bool repeatHeading = false;  // rows 1-2 repeat on every page
+        std::pair<int, int> heading = {0, 0};  // the rows repeated on every page
     };
+    std::vector<int> underHead = pairs(39, 100);
+    underHead.insert(underHead.begin(), 17);
     const Case cases[] = {
         {"pairs under a row of their own", pairs(2, 100), 100, {}, {36, 72}},
         {"pairs after a written break", pairs(20, 100), 100, {20}, {20, 56, 92}},
-        {"pairs under the repeated heading", pairs(3, 100), 100, {}, {37, 71}, true},
+        {"pairs under the repeated heading", pairs(3, 100), 100, {}, {37, 71}, {1, 2}},
+        {"the heading of 20 rows with the first pair under a head of 16",
+         underHead,
+         100,
+         {},
+         {17, 53, 69, 85},
+         {17, 36}},
         {"a block on one page", {10}, 20, {}, {}},
         {"a block taller than a page", {10}, 60, {}, {}},
     };
@@ -142,8 +151,9 @@ TEST(PageFitTest, KeepRowBlocksOnPagesBreaksOnlyBetweenBlocks) {
         sheet::PageSetup page;
         page.paperSize = 9;
         page.rowBreaks = c.breaks;
-        if (c.repeatHeading) {
-            page.repeatRows = sheet::CellRect{1, 1, 2, sheet::kMaxColumns};
+        if (c.heading.first > 0) {
+            page.repeatRows =
+                sheet::CellRect{c.heading.first, 1, c.heading.second, sheet::kMaxColumns};
         }
         ws.setPageSetup(page);
         paper::KeepRowBlocksOnPages(ws, c.starts, c.last);
