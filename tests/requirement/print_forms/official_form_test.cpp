@@ -419,35 +419,57 @@ TEST_F(OfficialFormTest, ANarrowTableFittedWithTheHeadReadsToTheCodes) {
     }
 }
 
-// A dish's long name at the largest size is longer than the tallest row turned upright: it
-// wraps, its column widened, and its row holds it whole.
-TEST_F(OfficialFormTest, ALongDishNameAtTheLargestSizeStandsWholeUpright) {
-    const QString name = QStringLiteral("Пюре картофельное со сливочным маслом и молоком");
+// A dish's long name makes the table's heading tall. At the default size, repeated on every
+// page, the heading does not fit the first page under the head: it begins the second, and no row
+// prints past the first page's foot, lost. At the largest size the name is longer than the
+// tallest row turned upright: it wraps, its column widened, and its row holds it whole.
+TEST_F(OfficialFormTest, ALongDishNameStandsWholeUprightAndItsTallHeadingLosesNoRow) {
+    const QString name = QStringLiteral(
+        "Запеканка из творога с изюмом и сметанным соусом, запеченная в духовом шкафу");
     Run({QStringLiteral("update card_recipes set cname='") + name +
          QStringLiteral("' where id=10")});
-    PrintFormOptions options;
-    options.fontSize = QStringLiteral("25");
-    options.totalFontSize = options.fontSize;
-    sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
-    book.Worksheets(QStringLiteral("Лист1")).Select();
-    const OfficialFormPositions at =
-        FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
-    PutSignatures(db(), book, at.E - 1);
-    LayOfficialFormOnPaper(book, at);
-    const sheet::Workbook saved = Reopened(book);
-    const sheet::Worksheet ws = saved.ActiveSheet();
-    int found = 0;
-    for (int row = 1; row <= ws.LastCell().row(); ++row) {
-        for (int column = 1; column <= ws.LastCell().column(); ++column) {
-            const sheet::Range cell = ws.Cells(row, column);
-            if (cell.text() != name) {
-                continue;
+    const QString office = OfficeProgram();
+    for (const char* size : {"8", "25"}) {
+        SCOPED_TRACE(size);
+        PrintFormOptions options;
+        options.fontSize = QString::fromLatin1(size);
+        options.totalFontSize = options.fontSize;
+        options.repeatHeader = true;
+        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        const OfficialFormPositions at =
+            FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
+        PutSignatures(db(), book, at.E - 1);
+        LayOfficialFormOnPaper(book, at);
+        const QString file = scratchPath(QStringLiteral("long-%1.xlsx").arg(size));
+        ASSERT_TRUE(book.SaveAs(file));
+        sheet::Workbook saved;
+        ASSERT_TRUE(saved.open(file));
+        const sheet::Worksheet ws = saved.ActiveSheet();
+        int found = 0;
+        for (int row = 1; row <= ws.LastCell().row(); ++row) {
+            for (int column = 1; column <= ws.LastCell().column(); ++column) {
+                const sheet::Range cell = ws.Cells(row, column);
+                if (cell.text() != name) {
+                    continue;
+                }
+                ++found;
+                const std::optional<double> need = ws.TextHeight(cell.MergeArea().rect());
+                ASSERT_TRUE(need);
+                EXPECT_LE(*need, ws.Rows(row).rowHeight() + 0.01) << cell.address().toStdString();
             }
-            ++found;
-            const std::optional<double> need = ws.TextHeight(cell.MergeArea().rect());
-            ASSERT_TRUE(need);
-            EXPECT_LE(*need, ws.Rows(row).rowHeight() + 0.01) << cell.address().toStdString();
         }
+        EXPECT_GT(found, 0);
+        // At the largest size the long name's heading is checked on the sheet alone.
+        if (office.isEmpty() || options.fontSize != QStringLiteral("8")) {
+            continue;
+        }
+        const QString paper = scratchPath(QStringLiteral("paper-%1").arg(size));
+        ASSERT_EQ(ConvertToPdf(office, {file}, paper, scratchPath(QStringLiteral("office"))),
+                  QString());
+        QString error;
+        const std::optional<PrintedPdf> pdf = ReadPrintedPdf(PdfOf(file, paper), &error);
+        ASSERT_TRUE(pdf) << error.toStdString();
+        EXPECT_EQ(PrintoutPageFaults(saved, *pdf), QStringList());
     }
-    EXPECT_GT(found, 0);
 }
