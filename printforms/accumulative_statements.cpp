@@ -162,9 +162,9 @@ SheetEnd FillAccumulativeMonth(jet::Database& database, sheet::Workbook& book, s
             .setNumberFormat(r == summary ? QStringLiteral("0.000") : QStringLiteral("0.00"));
     }
     // The codes box stands right of a short table and a long one runs past it: the page takes
-    // both across at a size that still reads, or spreads a long table over pages across.
-    // Each strip repeats the columns naming the rows. The head's place depends on the first
-    // strip's width, so the strips are laid first.
+    // both across at a size that still reads, or spreads a long table over strips, each
+    // repeating the columns naming the rows. The head's place depends on the first strip's
+    // width, so the strips are laid first.
     const int widest = std::max(lastColumn, ws.LastCell().column());
     paper::LayAcross(ws, {widest, firstProduct - 1, {}});
     // Over pages across, the head and the lines under the table stand right of the repeated
