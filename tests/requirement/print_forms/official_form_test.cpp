@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/paper/page_fit.h"
 #include "platform/paper/page_rules.h"
 #include "requirement_printouts/official_form_data.h"
@@ -35,6 +37,21 @@ protected:
             *at = used;
         }
         return Reopened(book);
+    }
+
+    // The form filled with all its text and its totals at `size` and the table's heading on every
+    // page, signed and laid on paper as the printout lays it.
+    sheet::Workbook LaidOnPaper(const char* size, OfficialFormPositions* at) {
+        PrintFormOptions options;
+        options.fontSize = QString::fromLatin1(size);
+        options.totalFontSize = options.fontSize;
+        options.repeatHeader = true;
+        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
+        book.Worksheets(QStringLiteral("Лист1")).Select();
+        *at = FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
+        PutSignatures(db(), book, at->E - 1);
+        LayOfficialFormOnPaper(book, *at);
+        return book;
     }
 
     static QString Lower(const QString& text) { return text.toLower(); }
@@ -384,17 +401,9 @@ TEST_F(OfficialFormTest, ANarrowTableFittedWithTheHeadReadsToTheCodes) {
          "update card_recipes set cname='Омлет натуральный с молоком' where id=13"});
     for (const char* size : {"20", "25"}) {
         SCOPED_TRACE(size);
-        PrintFormOptions options;
-        options.fontSize = QString::fromLatin1(size);
-        options.totalFontSize = options.fontSize;
-        options.repeatHeader = true;
-        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
-        book.Worksheets(QStringLiteral("Лист1")).Select();
-        const OfficialFormPositions at =
-            FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
+        OfficialFormPositions at;
+        sheet::Workbook book = LaidOnPaper(size, &at);
         ASSERT_LT(at.L - 1, kOfficialCodesColumn);
-        PutSignatures(db(), book, at.E - 1);
-        LayOfficialFormOnPaper(book, at);
         const sheet::Workbook saved = Reopened(book);
         const sheet::Worksheet ws = saved.ActiveSheet();
         const double scale = paper::PrintScale(ws, ws.pageSetup(), kOfficialCodesColumn);
@@ -431,16 +440,8 @@ TEST_F(OfficialFormTest, ALongDishNameStandsWholeUprightAndItsTallHeadingLosesNo
     const QString office = OfficeProgram();
     for (const char* size : {"8", "25"}) {
         SCOPED_TRACE(size);
-        PrintFormOptions options;
-        options.fontSize = QString::fromLatin1(size);
-        options.totalFontSize = options.fontSize;
-        options.repeatHeader = true;
-        sheet::Workbook book = Template(QStringLiteral("Меню-требование (ОКУД 0504202)"));
-        book.Worksheets(QStringLiteral("Лист1")).Select();
-        const OfficialFormPositions at =
-            FillOfficialForm(book, ReadOfficialFormData(db(), Request(1), options), options);
-        PutSignatures(db(), book, at.E - 1);
-        LayOfficialFormOnPaper(book, at);
+        OfficialFormPositions at;
+        sheet::Workbook book = LaidOnPaper(size, &at);
         const QString file = scratchPath(QStringLiteral("long-%1.xlsx").arg(size));
         ASSERT_TRUE(book.SaveAs(file));
         sheet::Workbook saved;
@@ -461,7 +462,7 @@ TEST_F(OfficialFormTest, ALongDishNameStandsWholeUprightAndItsTallHeadingLosesNo
         }
         EXPECT_GT(found, 0);
         // At the largest size the long name's heading is checked on the sheet alone.
-        if (office.isEmpty() || options.fontSize != QStringLiteral("8")) {
+        if (office.isEmpty() || std::string_view(size) != "8") {
             continue;
         }
         const QString paper = scratchPath(QStringLiteral("paper-%1").arg(size));
